@@ -24,6 +24,7 @@
 #include "sewing_control/SWC/CIntervalSet.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -194,11 +195,15 @@ public:
     // True while a walk that has taken this many commands may take another.
     bool admits(std::size_t taken)
     {
-        while (taken >= bound() && !m_open.empty())
+        if (taken < m_bound) [[likely]]
+        {
+            return true;
+        }
+        while (taken >= m_bound && !m_open.empty())
         {
             countMore();
         }
-        return taken < bound();
+        return taken < m_bound;
     }
 
 private:
@@ -207,8 +212,6 @@ private:
         AElement* element;
         int next;
     };
-
-    std::size_t bound() const { return (m_counted + 1) * m_perElement; }
 
     void countMore()
     {
@@ -228,12 +231,14 @@ private:
                 m_open.push_back({child, 0});
             }
         }
+        m_bound = (m_counted + 1) * m_perElement;
     }
 
     static constexpr int kStep = 64;
     std::size_t m_perElement;
     // The combination itself, or the one element a walk without one is allowed.
     std::size_t m_counted = 1;
+    std::size_t m_bound = (m_counted + 1) * m_perElement;
     std::vector<COpen> m_open;
 };
 
@@ -260,7 +265,8 @@ public:
 
     void take(const CCommandPtr& command)
     {
-        const int kind = command->getKind();
+        CCommand& c = *command;
+        const int kind = c.getKind();
         if (kind == ePatternOrigin)
         {
             patternOrigin();
@@ -271,7 +277,7 @@ public:
             segmentOrigin(command);
             return;
         }
-        if (m_segment == nullptr || command->getMyIsSecuringStitch())
+        if (m_segment == nullptr || c.getMyIsSecuringStitch())
         {
             return;
         }
@@ -280,7 +286,7 @@ public:
             prefetchAhead();
         }
         const double angle = static_cast<double>(m_combinationAngle + m_patternAngle);
-        command->setMyAngle(angle);
+        c.setMyAngle(angle);
         // A command without an angle is not turned.
         if (angle != 0.0)
         {
@@ -290,15 +296,14 @@ public:
         {
             if (kind != eStartSkip)
             {
-                command->setMyFFX(m_connectingFfx / 1000.0);
-                command->setMyFFY(m_connectingFfy / 1000.0);
+                c.setMyFFX(m_connectingFfx / 1000.0);
+                c.setMyFFY(m_connectingFfy / 1000.0);
             }
         }
         else
         {
             setBalanceValues(command);
         }
-        const CCommand& c = *command;
         m_steps.push_back({kind, c.getMyAbsX(), c.getMyFFX(), c.getMyFFY(), c.getMyAuxValue1(),
                            c.getMyAuxValue2()});
         if (isStopSkip(kind))
@@ -573,9 +578,34 @@ private:
         float aux2;
     };
 
+    // The value a setter of the accumulator was given last and what it made of it. The setters
+    // round to the grid (and the X keeps inside the range), and a segment's stitches mostly
+    // repeat their feed, so a value given again to a field that still holds what the setter made
+    // of it is not rounded again.
+    struct SMade
+    {
+        double given = std::numeric_limits<double>::quiet_NaN();
+        uint64_t made = 0;
+    };
+
+    template <void (CCommand::*set)(double), double (CCommand::*get)() const>
+    static void setRounded(CCommand& a, SMade& memo, double value)
+    {
+        // Values that compare equal (the zeros) are made the same.
+        if (value == memo.given && std::bit_cast<uint64_t>((a.*get)()) == memo.made)
+        {
+            return;
+        }
+        (a.*set)(value);
+        memo.given = value;
+        memo.made = std::bit_cast<uint64_t>((a.*get)());
+    }
+
     struct CPass
     {
         CCommandPtr a;
+        // The accumulator itself, held by a; read and changed for every command.
+        CCommand* command = nullptr;
         bool finalize = true;
         bool startSeen = false;
         int32_t n = 0;
@@ -584,19 +614,22 @@ private:
         double accumulatedFfy = 0.0;
         int32_t startBx = 0;
         int32_t startBy = 0;
+        SMade absX;
+        SMade ffx;
+        SMade ffy;
     };
 
     // Folds c into the accumulator; true when c makes no stitch. restart: the skip rule wants
     // the pass to begin again.
     bool mergeSnapshotCommand(CPass& s, const SStep& c, bool finalPass, bool& restart)
     {
-        CCommand& a = *s.a;
+        CCommand& a = *s.command;
         if (c.kind == eStartSkip && s.startSeen)
         {
             // What incrementValues adds up of what a stitch shows.
-            a.setMyAbsX(c.absX);
-            a.setMyFFX(a.getMyFFX() + c.ffx);
-            a.setMyFFY(a.getMyFFY() + c.ffy);
+            setRounded<&CCommand::setMyAbsX, &CCommand::getMyAbsX>(a, s.absX, c.absX);
+            setRounded<&CCommand::setMyFFX, &CCommand::getMyFFX>(a, s.ffx, a.getMyFFX() + c.ffx);
+            setRounded<&CCommand::setMyFFY, &CCommand::getMyFFY>(a, s.ffy, a.getMyFFY() + c.ffy);
             a.setKind(eSew);
         }
         else
@@ -606,13 +639,15 @@ private:
                 s.startSeen = true;
             }
             a.setKind(c.kind);
-            a.setMyAbsX(c.absX);
-            a.setMyFFY(c.ffy);
-            a.setMyFFX(c.ffx);
+            setRounded<&CCommand::setMyAbsX, &CCommand::getMyAbsX>(a, s.absX, c.absX);
+            setRounded<&CCommand::setMyFFY, &CCommand::getMyFFY>(a, s.ffy, c.ffy);
+            setRounded<&CCommand::setMyFFX, &CCommand::getMyFFX>(a, s.ffx, c.ffx);
         }
         a.setMyAuxValue1(c.aux1);
         a.setMyAuxValue2(c.aux2);
-        restart = Iterator::applySkipStitches(m_skipCount, s.n, s.a, isStopSkip(c.kind));
+        // Without a skip count the rule changes nothing.
+        restart = m_skipCount > 0 &&
+                  Iterator::applySkipStitches(m_skipCount, s.n, s.a, isStopSkip(c.kind));
         return (c.kind == eStopSkip && !finalPass) || restart;
     }
 
@@ -664,7 +699,7 @@ private:
         {
             return false;
         }
-        s.accumulatedFfy += s.a->getMyFFY();
+        s.accumulatedFfy += s.command->getMyFFY();
         m_iterator.getCreator().taper(s.a, tapering.length, s.accumulatedFfy, tapering.extent);
         return true;
     }
@@ -687,7 +722,7 @@ private:
 
     void computeStitchDeltas(CPass& s, int32_t& x, int32_t& y, int32_t& bx, int32_t& by)
     {
-        const CCommand& a = *s.a;
+        const CCommand& a = *s.command;
         x = truncated((a.getMyAbsX() - s.lastAbsX) * 1000.0) + truncated(a.getMyFFX() * 1000.0);
         y = truncated(a.getMyFFY() * 1000.0);
         if (m_connecting && a.getKind() != eStartSkip)
@@ -704,9 +739,24 @@ private:
     }
 
     // Stitches are gathered and handed to the segment's record in one go at the segment's end.
-    void add(int32_t x, int32_t y, int32_t bx, int32_t by, bool move)
+    // The room is made before a segment's stitches (it is kept from segment to segment), so a
+    // stitch is one store.
+    [[gnu::always_inline]] void add(int32_t x, int32_t y, int32_t bx, int32_t by, bool move)
     {
-        m_stitches.emplace_back(x, y, narrow(bx), narrow(by), move ? 1 : 0);
+        if (m_stitchCount == m_stitches.size()) [[unlikely]]
+        {
+            makeRoom(2 * m_stitchCount + 1);
+        }
+        m_stitches[m_stitchCount++] =
+            MSBI::CSewSegmentStitches::CStitch(x, y, narrow(bx), narrow(by), move ? 1 : 0);
+    }
+
+    [[gnu::noinline]] void makeRoom(std::size_t count)
+    {
+        if (m_stitches.size() < count)
+        {
+            m_stitches.resize(count, MSBI::CSewSegmentStitches::CStitch(0, 0, 0, 0, 0));
+        }
     }
 
     // The X of a stop-skip closes the segment's X moves unless sideways or turned patterns
@@ -727,7 +777,7 @@ private:
         int32_t bx = 0;
         int32_t by = 0;
         computeStitchDeltas(s, x, y, bx, by);
-        const int kind = s.a->getKind();
+        const int kind = s.command->getKind();
         if (tapered)
         {
             s.xAccumulator += x;
@@ -803,6 +853,7 @@ private:
         m_rangeY = machineMaximum(PARI::SEW_MACHINE_RANGE_Y);
         CPass s;
         s.a = CCommand::create(eSew, 0.0, 0.0, 0.0, xMin, xMax, 0.0);
+        s.command = s.a.get();
         int32_t finalize = 1;
         AElement* pattern = m_iterator.getPosition().getPattern();
         if (pattern != nullptr)
@@ -815,6 +866,9 @@ private:
         // remainder the count can reach; after them the pass goes on.
         const int maximumRestarts = std::max(m_skipCount, 0) + 1;
         const STapering tapering = segmentTapering();
+        // A stitch a command and pass, and the two of a finalized pattern's closing.
+        makeRoom(m_steps.size() * static_cast<std::size_t>(passes) + 2);
+        m_stitchCount = 0;
         for (int pass = 0; pass < passes; ++pass)
         {
             const bool finalPass = pass == passes - 1;
@@ -842,8 +896,7 @@ private:
                 addStitches(s, tapered, finalPass, noXClosing);
             }
         }
-        m_segment->addStitches(m_stitches.data(), m_stitches.size());
-        m_stitches.clear();
+        m_segment->addStitches(m_stitches.data(), m_stitchCount);
     }
 
     CProcessor& m_processor;
@@ -869,6 +922,8 @@ private:
     // room from segment to segment.
     std::vector<SStep> m_steps;
     std::vector<MSBI::CSewSegmentStitches::CStitch> m_stitches;
+    // How many of m_stitches the segment has made.
+    std::size_t m_stitchCount = 0;
     double m_rangeFfx = 0.0;
     double m_rangeY = 0.0;
     // The deltas of the pattern's first start-skip, for the closing stitch of a finalized
