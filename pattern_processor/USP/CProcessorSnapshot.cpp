@@ -23,8 +23,10 @@
 #include "serialisation/TCSI/assertionFailed.h"
 #include "sewing_control/SWC/CIntervalSet.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -59,11 +61,22 @@ using Iterator = CProcessor::CCommandIterator;
 // takes it five times.
 inline int32_t truncated(double value)
 {
+#if defined(__SSE2__)
+    // The conversion truncates toward zero and gives INT32_MIN for whatever it cannot convert,
+    // so one test finds the values beyond the width (and INT32_MIN itself, which saturated
+    // gives back).
+    const int32_t whole = _mm_cvttsd_si32(_mm_set_sd(value));
+    if (whole != INT32_MIN) [[likely]]
+    {
+        return whole;
+    }
+#else
     // Inside the width the conversion itself truncates toward zero.
     if (value > -2147483648.0 && value < 2147483648.0) [[likely]]
     {
         return static_cast<int32_t>(value);
     }
+#endif
     return saturated(value);
 }
 
@@ -578,34 +591,49 @@ private:
         float aux2;
     };
 
-    // The value a setter of the accumulator was given last and what it made of it. The setters
-    // round to the grid (and the X keeps inside the range), and a segment's stitches mostly
-    // repeat their feed, so a value given again to a field that still holds what the setter made
-    // of it is not rounded again.
+    // What the accumulator's setters make of a value: rounded to the grid, and the X kept inside
+    // the range. A value met before is not rounded again: a segment's stitches mostly repeat
+    // their feed and swing between few needle positions. Values that compare equal (the two
+    // zeros) are made the same.
     struct SMade
     {
         double given = std::numeric_limits<double>::quiet_NaN();
-        uint64_t made = 0;
+        double made = 0.0;
     };
 
-    template <void (CCommand::*set)(double), double (CCommand::*get)() const>
-    static void setRounded(CCommand& a, SMade& memo, double value)
+    template <void (CCommand::*set)(double), double (CCommand::*get)() const, std::size_t size>
+    static double made(CCommand& scratch, SMade (&memo)[size], unsigned& next, double value)
     {
-        // Values that compare equal (the zeros) are made the same.
-        if (value == memo.given && std::bit_cast<uint64_t>((a.*get)()) == memo.made)
+        for (const SMade& known : memo)
         {
-            return;
+            if (value == known.given)
+            {
+                return known.made;
+            }
         }
-        (a.*set)(value);
-        memo.given = value;
-        memo.made = std::bit_cast<uint64_t>((a.*get)());
+        (scratch.*set)(value);
+        SMade& taken = memo[next];
+        next = (next + 1) % size;
+        taken.given = value;
+        taken.made = (scratch.*get)();
+        return taken.made;
     }
 
+    // A segment's pass folds its commands into one accumulator, held here as plain values. The
+    // command a is the accumulator as the skip rule and the tapering take it, and lends its
+    // setters for the rounding.
     struct CPass
     {
         CCommandPtr a;
-        // The accumulator itself, held by a; read and changed for every command.
         CCommand* command = nullptr;
+        double xMin = 0.0;
+        double xMax = 0.0;
+        int32_t kind = eSew;
+        double absX = 0.0;
+        double ffx = 0.0;
+        double ffy = 0.0;
+        float aux1 = 0.0F;
+        float aux2 = 0.0F;
         bool finalize = true;
         bool startSeen = false;
         int32_t n = 0;
@@ -614,23 +642,40 @@ private:
         double accumulatedFfy = 0.0;
         int32_t startBx = 0;
         int32_t startBy = 0;
-        SMade absX;
-        SMade ffx;
-        SMade ffy;
+        SMade madeX[2];
+        unsigned nextX = 0;
+        SMade madeFfx[1];
+        unsigned nextFfx = 0;
+        SMade madeFfy[1];
+        unsigned nextFfy = 0;
+
+        double roundedX(double value)
+        {
+            return made<&CCommand::setMyAbsX, &CCommand::getMyAbsX>(*command, madeX, nextX, value);
+        }
+        double roundedFfx(double value)
+        {
+            return made<&CCommand::setMyFFX, &CCommand::getMyFFX>(*command, madeFfx, nextFfx,
+                                                                  value);
+        }
+        double roundedFfy(double value)
+        {
+            return made<&CCommand::setMyFFY, &CCommand::getMyFFY>(*command, madeFfy, nextFfy,
+                                                                  value);
+        }
     };
 
     // Folds c into the accumulator; true when c makes no stitch. restart: the skip rule wants
     // the pass to begin again.
     bool mergeSnapshotCommand(CPass& s, const SStep& c, bool finalPass, bool& restart)
     {
-        CCommand& a = *s.command;
         if (c.kind == eStartSkip && s.startSeen)
         {
             // What incrementValues adds up of what a stitch shows.
-            setRounded<&CCommand::setMyAbsX, &CCommand::getMyAbsX>(a, s.absX, c.absX);
-            setRounded<&CCommand::setMyFFX, &CCommand::getMyFFX>(a, s.ffx, a.getMyFFX() + c.ffx);
-            setRounded<&CCommand::setMyFFY, &CCommand::getMyFFY>(a, s.ffy, a.getMyFFY() + c.ffy);
-            a.setKind(eSew);
+            s.absX = s.roundedX(c.absX);
+            s.ffx = s.roundedFfx(s.ffx + c.ffx);
+            s.ffy = s.roundedFfy(s.ffy + c.ffy);
+            s.kind = eSew;
         }
         else
         {
@@ -638,16 +683,21 @@ private:
             {
                 s.startSeen = true;
             }
-            a.setKind(c.kind);
-            setRounded<&CCommand::setMyAbsX, &CCommand::getMyAbsX>(a, s.absX, c.absX);
-            setRounded<&CCommand::setMyFFY, &CCommand::getMyFFY>(a, s.ffy, c.ffy);
-            setRounded<&CCommand::setMyFFX, &CCommand::getMyFFX>(a, s.ffx, c.ffx);
+            s.kind = c.kind;
+            s.absX = s.roundedX(c.absX);
+            s.ffy = s.roundedFfy(c.ffy);
+            s.ffx = s.roundedFfx(c.ffx);
         }
-        a.setMyAuxValue1(c.aux1);
-        a.setMyAuxValue2(c.aux2);
-        // Without a skip count the rule changes nothing.
-        restart = m_skipCount > 0 &&
-                  Iterator::applySkipStitches(m_skipCount, s.n, s.a, isStopSkip(c.kind));
+        s.aux1 = c.aux1;
+        s.aux2 = c.aux2;
+        restart = false;
+        // Without a skip count the rule changes nothing; it changes only the kind.
+        if (m_skipCount > 0)
+        {
+            s.command->setKind(s.kind);
+            restart = Iterator::applySkipStitches(m_skipCount, s.n, s.a, isStopSkip(c.kind));
+            s.kind = s.command->getKind();
+        }
         return (c.kind == eStopSkip && !finalPass) || restart;
     }
 
@@ -699,8 +749,12 @@ private:
         {
             return false;
         }
-        s.accumulatedFfy += s.command->getMyFFY();
+        s.accumulatedFfy += s.ffy;
+        // The tapering reads the accumulator's X and kind and sets its X.
+        CCommand::renew(s.a, s.kind, s.absX, 0.0, s.ffy, s.xMin, s.xMax, s.ffx);
+        s.command = s.a.get();
         m_iterator.getCreator().taper(s.a, tapering.length, s.accumulatedFfy, tapering.extent);
+        s.absX = s.command->getMyAbsX();
         return true;
     }
 
@@ -722,20 +776,19 @@ private:
 
     void computeStitchDeltas(CPass& s, int32_t& x, int32_t& y, int32_t& bx, int32_t& by)
     {
-        const CCommand& a = *s.command;
-        x = truncated((a.getMyAbsX() - s.lastAbsX) * 1000.0) + truncated(a.getMyFFX() * 1000.0);
-        y = truncated(a.getMyFFY() * 1000.0);
-        if (m_connecting && a.getKind() != eStartSkip)
+        x = truncated((s.absX - s.lastAbsX) * 1000.0) + truncated(s.ffx * 1000.0);
+        y = truncated(s.ffy * 1000.0);
+        if (m_connecting && s.kind != eStartSkip)
         {
             bx = truncated(m_connectingBx);
             by = truncated(m_connectingBy);
         }
         else
         {
-            bx = truncated(m_rangeFfx * static_cast<double>(a.getMyAuxValue1()) * 1000.0);
-            by = truncated(m_rangeY * static_cast<double>(a.getMyAuxValue2()) * 1000.0);
+            bx = truncated(m_rangeFfx * static_cast<double>(s.aux1) * 1000.0);
+            by = truncated(m_rangeY * static_cast<double>(s.aux2) * 1000.0);
         }
-        s.lastAbsX = a.getMyAbsX();
+        s.lastAbsX = s.absX;
     }
 
     // Stitches are gathered and handed to the segment's record in one go at the segment's end.
@@ -777,7 +830,7 @@ private:
         int32_t bx = 0;
         int32_t by = 0;
         computeStitchDeltas(s, x, y, bx, by);
-        const int kind = s.command->getKind();
+        const int kind = s.kind;
         if (tapered)
         {
             s.xAccumulator += x;
@@ -854,6 +907,8 @@ private:
         CPass s;
         s.a = CCommand::create(eSew, 0.0, 0.0, 0.0, xMin, xMax, 0.0);
         s.command = s.a.get();
+        s.xMin = xMin;
+        s.xMax = xMax;
         int32_t finalize = 1;
         AElement* pattern = m_iterator.getPosition().getPattern();
         if (pattern != nullptr)
