@@ -3,6 +3,7 @@
 // beside it, as frees tend to come back near the last one, then in the index by address.
 #include "ExternalSource/PrecompiledHeader/CSmallObjectPool.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -64,8 +65,32 @@ void* CSmallObjectPool::allocate()
 void CSmallObjectPool::allocate(void** blocks, std::size_t count)
 {
     CGuard guard(m_lock);
-    for (std::size_t i = 0; i < count; ++i)
-        blocks[i] = takeBlock();
+    std::size_t i = 0;
+    while (i < count)
+    {
+        if (m_allocChunk == kNoChunk || m_chunks[m_allocChunk].blocksAvailable == 0)
+            takeChunk();
+        // As many blocks as the chunk has and the batch needs, down its free list; the
+        // chunk's counts are written back once.
+        Chunk& chunk = m_chunks[m_allocChunk];
+        const std::size_t taken = std::min<std::size_t>(count - i, chunk.blocksAvailable);
+        unsigned char* const data = chunk.data;
+        const std::size_t size = m_blockSize;
+        std::size_t next = chunk.firstAvailableBlock;
+        for (const std::size_t end = i + taken; i < end; ++i)
+        {
+            unsigned char* block = data + next * size;
+            next = *block;
+            blocks[i] = block;
+        }
+        chunk.firstAvailableBlock = static_cast<uint8_t>(next);
+        chunk.blocksAvailable = static_cast<uint8_t>(chunk.blocksAvailable - taken);
+        if (chunk.blocksAvailable == 0)
+            markAvailable(m_allocChunk, false);
+        m_live += taken;
+        if (m_live > m_highWaterMark)
+            m_highWaterMark = m_live;
+    }
 }
 
 // Out of line, so that the usual allocation, from the chunk it took last, stays short.

@@ -23,6 +23,9 @@
 #include "serialisation/TCSI/assertionFailed.h"
 #include "sewing_control/SWC/CIntervalSet.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -58,11 +61,22 @@ using Iterator = CProcessor::CCommandIterator;
 // takes it five times.
 inline int32_t truncated(double value)
 {
+#if defined(__SSE2__)
+    // The conversion truncates toward zero and gives INT32_MIN for whatever it cannot convert,
+    // so one test finds the values beyond the width (and INT32_MIN itself, which saturated
+    // gives back).
+    const int32_t whole = _mm_cvttsd_si32(_mm_set_sd(value));
+    if (whole != INT32_MIN) [[likely]]
+    {
+        return whole;
+    }
+#else
     // Inside the width the conversion itself truncates toward zero.
     if (value > -2147483648.0 && value < 2147483648.0) [[likely]]
     {
         return static_cast<int32_t>(value);
     }
+#endif
     return saturated(value);
 }
 
@@ -194,11 +208,15 @@ public:
     // True while a walk that has taken this many commands may take another.
     bool admits(std::size_t taken)
     {
-        while (taken >= bound() && !m_open.empty())
+        if (taken < m_bound) [[likely]]
+        {
+            return true;
+        }
+        while (taken >= m_bound && !m_open.empty())
         {
             countMore();
         }
-        return taken < bound();
+        return taken < m_bound;
     }
 
 private:
@@ -207,8 +225,6 @@ private:
         AElement* element;
         int next;
     };
-
-    std::size_t bound() const { return (m_counted + 1) * m_perElement; }
 
     void countMore()
     {
@@ -228,12 +244,14 @@ private:
                 m_open.push_back({child, 0});
             }
         }
+        m_bound = (m_counted + 1) * m_perElement;
     }
 
     static constexpr int kStep = 64;
     std::size_t m_perElement;
     // The combination itself, or the one element a walk without one is allowed.
     std::size_t m_counted = 1;
+    std::size_t m_bound = (m_counted + 1) * m_perElement;
     std::vector<COpen> m_open;
 };
 
@@ -260,7 +278,8 @@ public:
 
     void take(const CCommandPtr& command)
     {
-        const int kind = command->getKind();
+        CCommand& c = *command;
+        const int kind = c.getKind();
         if (kind == ePatternOrigin)
         {
             patternOrigin();
@@ -271,7 +290,7 @@ public:
             segmentOrigin(command);
             return;
         }
-        if (m_segment == nullptr || command->getMyIsSecuringStitch())
+        if (m_segment == nullptr || c.getMyIsSecuringStitch())
         {
             return;
         }
@@ -280,7 +299,7 @@ public:
             prefetchAhead();
         }
         const double angle = static_cast<double>(m_combinationAngle + m_patternAngle);
-        command->setMyAngle(angle);
+        c.setMyAngle(angle);
         // A command without an angle is not turned.
         if (angle != 0.0)
         {
@@ -290,15 +309,14 @@ public:
         {
             if (kind != eStartSkip)
             {
-                command->setMyFFX(m_connectingFfx / 1000.0);
-                command->setMyFFY(m_connectingFfy / 1000.0);
+                c.setMyFFX(m_connectingFfx / 1000.0);
+                c.setMyFFY(m_connectingFfy / 1000.0);
             }
         }
         else
         {
             setBalanceValues(command);
         }
-        const CCommand& c = *command;
         m_steps.push_back({kind, c.getMyAbsX(), c.getMyFFX(), c.getMyFFY(), c.getMyAuxValue1(),
                            c.getMyAuxValue2()});
         if (isStopSkip(kind))
@@ -573,9 +591,49 @@ private:
         float aux2;
     };
 
+    // What the accumulator's setters make of a value: rounded to the grid, and the X kept inside
+    // the range. A value met before is not rounded again: a segment's stitches mostly repeat
+    // their feed and swing between few needle positions. Values that compare equal (the two
+    // zeros) are made the same.
+    struct SMade
+    {
+        double given = std::numeric_limits<double>::quiet_NaN();
+        double made = 0.0;
+    };
+
+    template <void (CCommand::*set)(double), double (CCommand::*get)() const, std::size_t size>
+    static double made(CCommand& scratch, SMade (&memo)[size], unsigned& next, double value)
+    {
+        for (const SMade& known : memo)
+        {
+            if (value == known.given)
+            {
+                return known.made;
+            }
+        }
+        (scratch.*set)(value);
+        SMade& taken = memo[next];
+        next = (next + 1) % size;
+        taken.given = value;
+        taken.made = (scratch.*get)();
+        return taken.made;
+    }
+
+    // A segment's pass folds its commands into one accumulator, held here as plain values. The
+    // command a is the accumulator as the skip rule and the tapering take it, and lends its
+    // setters for the rounding.
     struct CPass
     {
         CCommandPtr a;
+        CCommand* command = nullptr;
+        double xMin = 0.0;
+        double xMax = 0.0;
+        int32_t kind = eSew;
+        double absX = 0.0;
+        double ffx = 0.0;
+        double ffy = 0.0;
+        float aux1 = 0.0F;
+        float aux2 = 0.0F;
         bool finalize = true;
         bool startSeen = false;
         int32_t n = 0;
@@ -584,20 +642,40 @@ private:
         double accumulatedFfy = 0.0;
         int32_t startBx = 0;
         int32_t startBy = 0;
+        SMade madeX[2];
+        unsigned nextX = 0;
+        SMade madeFfx[1];
+        unsigned nextFfx = 0;
+        SMade madeFfy[1];
+        unsigned nextFfy = 0;
+
+        double roundedX(double value)
+        {
+            return made<&CCommand::setMyAbsX, &CCommand::getMyAbsX>(*command, madeX, nextX, value);
+        }
+        double roundedFfx(double value)
+        {
+            return made<&CCommand::setMyFFX, &CCommand::getMyFFX>(*command, madeFfx, nextFfx,
+                                                                  value);
+        }
+        double roundedFfy(double value)
+        {
+            return made<&CCommand::setMyFFY, &CCommand::getMyFFY>(*command, madeFfy, nextFfy,
+                                                                  value);
+        }
     };
 
     // Folds c into the accumulator; true when c makes no stitch. restart: the skip rule wants
     // the pass to begin again.
     bool mergeSnapshotCommand(CPass& s, const SStep& c, bool finalPass, bool& restart)
     {
-        CCommand& a = *s.a;
         if (c.kind == eStartSkip && s.startSeen)
         {
             // What incrementValues adds up of what a stitch shows.
-            a.setMyAbsX(c.absX);
-            a.setMyFFX(a.getMyFFX() + c.ffx);
-            a.setMyFFY(a.getMyFFY() + c.ffy);
-            a.setKind(eSew);
+            s.absX = s.roundedX(c.absX);
+            s.ffx = s.roundedFfx(s.ffx + c.ffx);
+            s.ffy = s.roundedFfy(s.ffy + c.ffy);
+            s.kind = eSew;
         }
         else
         {
@@ -605,14 +683,21 @@ private:
             {
                 s.startSeen = true;
             }
-            a.setKind(c.kind);
-            a.setMyAbsX(c.absX);
-            a.setMyFFY(c.ffy);
-            a.setMyFFX(c.ffx);
+            s.kind = c.kind;
+            s.absX = s.roundedX(c.absX);
+            s.ffy = s.roundedFfy(c.ffy);
+            s.ffx = s.roundedFfx(c.ffx);
         }
-        a.setMyAuxValue1(c.aux1);
-        a.setMyAuxValue2(c.aux2);
-        restart = Iterator::applySkipStitches(m_skipCount, s.n, s.a, isStopSkip(c.kind));
+        s.aux1 = c.aux1;
+        s.aux2 = c.aux2;
+        restart = false;
+        // Without a skip count the rule changes nothing; it changes only the kind.
+        if (m_skipCount > 0)
+        {
+            s.command->setKind(s.kind);
+            restart = Iterator::applySkipStitches(m_skipCount, s.n, s.a, isStopSkip(c.kind));
+            s.kind = s.command->getKind();
+        }
         return (c.kind == eStopSkip && !finalPass) || restart;
     }
 
@@ -664,8 +749,12 @@ private:
         {
             return false;
         }
-        s.accumulatedFfy += s.a->getMyFFY();
+        s.accumulatedFfy += s.ffy;
+        // The tapering reads the accumulator's X and kind and sets its X.
+        CCommand::renew(s.a, s.kind, s.absX, 0.0, s.ffy, s.xMin, s.xMax, s.ffx);
+        s.command = s.a.get();
         m_iterator.getCreator().taper(s.a, tapering.length, s.accumulatedFfy, tapering.extent);
+        s.absX = s.command->getMyAbsX();
         return true;
     }
 
@@ -687,26 +776,40 @@ private:
 
     void computeStitchDeltas(CPass& s, int32_t& x, int32_t& y, int32_t& bx, int32_t& by)
     {
-        const CCommand& a = *s.a;
-        x = truncated((a.getMyAbsX() - s.lastAbsX) * 1000.0) + truncated(a.getMyFFX() * 1000.0);
-        y = truncated(a.getMyFFY() * 1000.0);
-        if (m_connecting && a.getKind() != eStartSkip)
+        x = truncated((s.absX - s.lastAbsX) * 1000.0) + truncated(s.ffx * 1000.0);
+        y = truncated(s.ffy * 1000.0);
+        if (m_connecting && s.kind != eStartSkip)
         {
             bx = truncated(m_connectingBx);
             by = truncated(m_connectingBy);
         }
         else
         {
-            bx = truncated(m_rangeFfx * static_cast<double>(a.getMyAuxValue1()) * 1000.0);
-            by = truncated(m_rangeY * static_cast<double>(a.getMyAuxValue2()) * 1000.0);
+            bx = truncated(m_rangeFfx * static_cast<double>(s.aux1) * 1000.0);
+            by = truncated(m_rangeY * static_cast<double>(s.aux2) * 1000.0);
         }
-        s.lastAbsX = a.getMyAbsX();
+        s.lastAbsX = s.absX;
     }
 
     // Stitches are gathered and handed to the segment's record in one go at the segment's end.
-    void add(int32_t x, int32_t y, int32_t bx, int32_t by, bool move)
+    // The room is made before a segment's stitches (it is kept from segment to segment), so a
+    // stitch is one store.
+    [[gnu::always_inline]] void add(int32_t x, int32_t y, int32_t bx, int32_t by, bool move)
     {
-        m_stitches.emplace_back(x, y, narrow(bx), narrow(by), move ? 1 : 0);
+        if (m_stitchCount == m_stitches.size()) [[unlikely]]
+        {
+            makeRoom(2 * m_stitchCount + 1);
+        }
+        m_stitches[m_stitchCount++] =
+            MSBI::CSewSegmentStitches::CStitch(x, y, narrow(bx), narrow(by), move ? 1 : 0);
+    }
+
+    [[gnu::noinline]] void makeRoom(std::size_t count)
+    {
+        if (m_stitches.size() < count)
+        {
+            m_stitches.resize(count, MSBI::CSewSegmentStitches::CStitch(0, 0, 0, 0, 0));
+        }
     }
 
     // The X of a stop-skip closes the segment's X moves unless sideways or turned patterns
@@ -727,7 +830,7 @@ private:
         int32_t bx = 0;
         int32_t by = 0;
         computeStitchDeltas(s, x, y, bx, by);
-        const int kind = s.a->getKind();
+        const int kind = s.kind;
         if (tapered)
         {
             s.xAccumulator += x;
@@ -803,6 +906,9 @@ private:
         m_rangeY = machineMaximum(PARI::SEW_MACHINE_RANGE_Y);
         CPass s;
         s.a = CCommand::create(eSew, 0.0, 0.0, 0.0, xMin, xMax, 0.0);
+        s.command = s.a.get();
+        s.xMin = xMin;
+        s.xMax = xMax;
         int32_t finalize = 1;
         AElement* pattern = m_iterator.getPosition().getPattern();
         if (pattern != nullptr)
@@ -815,6 +921,9 @@ private:
         // remainder the count can reach; after them the pass goes on.
         const int maximumRestarts = std::max(m_skipCount, 0) + 1;
         const STapering tapering = segmentTapering();
+        // A stitch a command and pass, and the two of a finalized pattern's closing.
+        makeRoom(m_steps.size() * static_cast<std::size_t>(passes) + 2);
+        m_stitchCount = 0;
         for (int pass = 0; pass < passes; ++pass)
         {
             const bool finalPass = pass == passes - 1;
@@ -842,8 +951,7 @@ private:
                 addStitches(s, tapered, finalPass, noXClosing);
             }
         }
-        m_segment->addStitches(m_stitches.data(), m_stitches.size());
-        m_stitches.clear();
+        m_segment->addStitches(m_stitches.data(), m_stitchCount);
     }
 
     CProcessor& m_processor;
@@ -869,6 +977,8 @@ private:
     // room from segment to segment.
     std::vector<SStep> m_steps;
     std::vector<MSBI::CSewSegmentStitches::CStitch> m_stitches;
+    // How many of m_stitches the segment has made.
+    std::size_t m_stitchCount = 0;
     double m_rangeFfx = 0.0;
     double m_rangeY = 0.0;
     // The deltas of the pattern's first start-skip, for the closing stitch of a finalized

@@ -341,6 +341,25 @@ TEST_F(SnapshotTest, RepeatedSegmentIsTakenOnceWithItsCount)
     EXPECT_TRUE(errors.log.empty());
 }
 
+// Stitches that swing between needle positions (X 0, 0.5 and 1 in the range [-4, 5]) and come
+// back to positions and feeds met before, the latest or an earlier one: each step is the
+// difference to the stitch before it.
+TEST_F(SnapshotTest, PositionsAndFeedsThatComeBackGiveEachStitchItsOwnStep)
+{
+    addPattern({{{0.0F, 0.0F},
+                 {0.5F, 1.0F},
+                 {-0.5F, 1.0F},
+                 {0.5F, 2.0F},
+                 {0.5F, 1.0F},
+                 {-0.5F, 1.0F},
+                 {-0.5F, 0.0F}}});
+    ready();
+    EXPECT_EQ(visual(0, -1), (Lines{"P 0 1", "S 0 1", "0 0 0 0 m", "500 1000 0 0 s",
+                                    "-500 1000 0 0 s", "500 2000 0 0 s", "500 1000 0 0 s",
+                                    "-500 1000 0 0 s", "-500 0 0 0 s", "0 0 0 0 m"}));
+    EXPECT_TRUE(errors.log.empty());
+}
+
 // A straight stitch repeated endlessly (repeat count 0) is shown with one pass: its steps of
 // 2.5 mm forward give the view a seam 0..7500 um long, not an empty picture.
 TEST_F(SnapshotTest, AnEndlessSegmentIsShownWithOnePass)

@@ -46,15 +46,19 @@ void CSewSegmentStitches::addStitch(int32_t dx, int32_t dy, int16_t xBalance, in
 
 void CSewSegmentStitches::addStitches(const CStitch* stitches, std::size_t count)
 {
-    if (m_stitches.capacity() < m_stitches.size() + count)
-        m_stitches.reserve(m_stitches.size() + count);
+    const std::size_t first = m_stitches.size();
+    if (m_stitches.capacity() < first + count)
+        m_stitches.reserve(first + count);
+    m_stitches.resize(first + count);
+    CStitch** out = m_stitches.data() + first;
+    CSmallObjectPool& pool = CStitch::getSmallObjectPool();
     void* blocks[kStitchBatch];
     for (std::size_t done = 0; done < count;)
     {
         const std::size_t batch = std::min(count - done, kStitchBatch);
-        CStitch::getSmallObjectPool().allocate(blocks, batch);
+        pool.allocate(blocks, batch);
         for (std::size_t i = 0; i < batch; ++i)
-            m_stitches.push_back(::new (blocks[i]) CStitch(stitches[done + i]));
+            out[done + i] = ::new (blocks[i]) CStitch(stitches[done + i]);
         done += batch;
     }
 }
