@@ -86,6 +86,53 @@ bool readsItsValue(const IOperand* link)
 
 } // namespace
 
+void CProcessor::summarizePlainActions()
+{
+    m_plainSummaries.clear();
+    // The counts are read before the actions, so a change meanwhile leaves the summary stale.
+    m_plainSummaryLinkGeneration = linkGeneration();
+    m_plainSummaryPropertyGeneration = propertyGeneration();
+    const int patterns = m_combination.isNull() ? 0 : m_combination->getChildCount();
+    for (int p = 0; p < patterns; ++p)
+    {
+        AElement* pattern = m_combination->getChild(p);
+        const int segments = pattern != nullptr ? pattern->getChildCount() : 0;
+        for (int s = 0; s < segments; ++s)
+        {
+            AElement* segment = pattern->getChild(s);
+            const CElementVector* children =
+                segment != nullptr && segment->getType() == AElement::TYPE_SEGMENT
+                    ? segment->getChildren()
+                    : nullptr;
+            if (children == nullptr)
+            {
+                continue;
+            }
+            SPlainSummary summary;
+            summary.size = static_cast<int>(children->size());
+            summary.firstPlain = summary.size > 0 && isPlainAction(children->at(0));
+            summary.end = 1;
+            while (summary.end < summary.size &&
+                   isPlainAction(children->at(static_cast<std::size_t>(summary.end))))
+            {
+                ++summary.end;
+            }
+            m_plainSummaries[segment] = summary;
+        }
+    }
+}
+
+const CProcessor::SPlainSummary* CProcessor::plainSummary(const AElement* segment) const
+{
+    if (m_plainSummaryLinkGeneration != linkGeneration() ||
+        m_plainSummaryPropertyGeneration != propertyGeneration())
+    {
+        return nullptr;
+    }
+    const auto found = m_plainSummaries.find(segment);
+    return found != m_plainSummaries.end() ? &found->second : nullptr;
+}
+
 using Iterator = CProcessor::CCommandIterator;
 
 Iterator::CCommandIterator(CProcessor* processor) : m_processor(processor)
@@ -620,6 +667,12 @@ bool Iterator::stepToPlainAction(CCommandPtr& out, bool silent, bool updatingFad
         return false;
     }
     m_position.setActionIndex(index + 1);
+    // A large combination's walk meets each action once, cold: the one it meets a few steps on
+    // is asked for now (the plain runs are mostly known from the processed tree, untested).
+    if (AElement* ahead = children->at(static_cast<std::size_t>(index) + 1 + kPlainRunAhead))
+    {
+        prefetchAction(ahead);
+    }
     // A fade look-ahead's copy takes a few steps only: it reads the needle range itself.
     const SPlainReadings* readings =
         m_creator.getMode() == CCommandCreator::eLookAheadMode ? nullptr : plainReadings();
@@ -793,6 +846,14 @@ inline bool Iterator::plainActions(const AElement* segment, const CElementVector
         run.from = first;
         run.end = first;
         run.size = static_cast<int>(children.size());
+        // Entering a segment: the run the processed tree found, where it reaches the action.
+        const CProcessor::SPlainSummary* summary =
+            m_processor != nullptr ? m_processor->plainSummary(segment) : nullptr;
+        if (summary != nullptr && summary->size == run.size && first >= 1 && first <= summary->end)
+        {
+            run.from = 1;
+            run.end = summary->end;
+        }
     }
     // A walk asks for one action more at each step: the run is taken a few actions further
     // than asked, so most steps find it kept.
@@ -1034,6 +1095,17 @@ bool Iterator::plainAcrossSegmentEnd(AElement* segment, int index, int count)
         return false;
     }
     const int size = segment->getChildCount();
+    // The processed tree's summaries answer where they hold and reach far enough.
+    const CProcessor::SPlainSummary* here =
+        m_processor != nullptr ? m_processor->plainSummary(segment) : nullptr;
+    const CProcessor::SPlainSummary* there =
+        m_processor != nullptr ? m_processor->plainSummary(next) : nullptr;
+    if (here != nullptr && there != nullptr && here->size == size &&
+        there->size == next->getChildCount() && index >= 0 &&
+        (here->end == size || here->end > index))
+    {
+        return here->end == size && (count <= 0 || (there->firstPlain && count - 1 < there->end));
+    }
     for (int i = index + 1; i < size; ++i)
     {
         if (!isPlainAction(segment->getChild(i)))

@@ -19,8 +19,10 @@
 #include "pattern_processor/USP/IElementPosition.h"
 #include "pattern_processor/USP/IProcessor.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace USP
@@ -417,6 +419,25 @@ private:
     // the step completes the command's move.
     bool splitFeedStep(const CCommandPtr& command, const CCommandPtr& previous);
     void feedRange(int id, double& min, double& max);
+
+    // How far each segment's actions are plain, taken for the whole tree when it is processed
+    // so that a walk entering a segment need not test its actions one by one: `end` is the
+    // first action from the second on that is not plain (the child count where none is), and
+    // `firstPlain` whether the first action is. Valid while the links' and the property sets'
+    // counts stand where they were taken and the segment keeps its child count.
+    struct SPlainSummary
+    {
+        int end = 0;
+        int size = 0;
+        bool firstPlain = false;
+    };
+    void summarizePlainActions();
+    // The summary of the segment, or null where there is none or it may be stale (the caller
+    // compares the child count).
+    const SPlainSummary* plainSummary(const AElement* segment) const;
+    std::unordered_map<const AElement*, SPlainSummary> m_plainSummaries;
+    uint32_t m_plainSummaryLinkGeneration = 0;
+    uint32_t m_plainSummaryPropertyGeneration = 0;
 
     AElementPtr m_combination;
     CCommandPtr m_previousUpdateCommand;
