@@ -11,6 +11,7 @@
 #include "pattern_model/USP/CControlLink.h"
 #include "pattern_model/USP/CElementVector.h"
 #include "pattern_model/USP/CMachineControlLink.h"
+#include "pattern_model/USP/CSegment.h"
 #include "pattern_model/USP/IErrorHandler.h"
 #include "pattern_model/USP/IRepeatCondition.h"
 #include "pattern_model/USP/LinkGeneration.h"
@@ -668,10 +669,16 @@ bool Iterator::stepToPlainAction(CCommandPtr& out, bool silent, bool updatingFad
     }
     m_position.setActionIndex(index + 1);
     // A large combination's walk meets each action once, cold: the one it meets a few steps on
-    // is asked for now (the plain runs are mostly known from the processed tree, untested).
-    if (AElement* ahead = children->at(static_cast<std::size_t>(index) + 1 + kPlainRunAhead))
+    // is asked for now (the plain runs are mostly known from the processed tree, untested),
+    // near the segment's end in the next segment.
+    const std::size_t ahead = static_cast<std::size_t>(index) + 1 + kPlainRunAhead;
+    if (ahead < children->size())
     {
-        prefetchAction(ahead);
+        prefetchAction(children->at(ahead));
+    }
+    else
+    {
+        prefetchNextSegment(segment, ahead - children->size());
     }
     // A fade look-ahead's copy takes a few steps only: it reads the needle range itself.
     const SPlainReadings* readings =
@@ -686,6 +693,82 @@ bool Iterator::stepToPlainAction(CCommandPtr& out, bool silent, bool updatingFad
         m_creator.getNext(out, silent, updatingFadeAndBreak);
     }
     return true;
+}
+
+namespace
+{
+
+void prefetchLines(const void* object, std::size_t size)
+{
+    const char* bytes = static_cast<const char*>(object);
+    for (std::size_t line = 0; line < size; line += 64)
+    {
+        __builtin_prefetch(bytes + line);
+    }
+}
+
+// One step of asking for what a walk reads of a segment's links when it enters the segment:
+// the link tables, then the links, then their parameters, each step reading only what the one
+// before asked for, so that no step waits for memory.
+void prefetchLinks(const AElement::LinkVector& links, std::size_t stage)
+{
+    if (stage == 0)
+    {
+        prefetchLines(links.data(), links.size() * sizeof(AElement::LinkEntry));
+        return;
+    }
+    for (const AElement::LinkEntry& entry : links)
+    {
+        const IOperand* link = entry.second.get();
+        if (stage == 1)
+        {
+            __builtin_prefetch(link);
+        }
+        else if (const PARI::CParameter* parameter = link->parameterInPlace())
+        {
+            __builtin_prefetch(parameter);
+        }
+    }
+}
+
+} // namespace
+
+// Asks, ahead of the walk, for the action at `index` of the segment after the walk's one in the
+// pattern, and over the first steps for what entering that segment reads first: the segment,
+// its link tables, links and their parameters. A large combination's walk finds them far from
+// the cache otherwise. A pattern sewn backwards is not followed (the requests are only lost).
+[[gnu::noinline]] void Iterator::prefetchNextSegment(AElement* segment, std::size_t index)
+{
+    AElement* pattern = segment->getParent();
+    const int next = m_position.getSegmentIndex() + 1;
+    if (pattern == nullptr || next < 1 || next >= pattern->getChildCount())
+    {
+        return;
+    }
+    AElement* following = pattern->getChild(next);
+    if (following == nullptr)
+    {
+        return;
+    }
+    switch (index)
+    {
+    case 0:
+        prefetchLines(following, sizeof(CSegment));
+        break;
+    case 2:
+    case 4:
+    case 6:
+        prefetchLinks(following->getControlInputLinks(), (index - 2) / 2);
+        prefetchLinks(following->getStateOutputLinks(), (index - 2) / 2);
+        break;
+    default:
+        break;
+    }
+    const CElementVector* children = following->getChildren();
+    if (children != nullptr && index < children->size())
+    {
+        prefetchAction(children->at(index));
+    }
 }
 
 inline const Iterator::SPlainReadings* Iterator::plainReadings()

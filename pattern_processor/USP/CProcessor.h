@@ -163,6 +163,7 @@ public:
         // the current segment: compares them at length and reads them again where they moved.
         const SPlainReadings* readPlainReadings();
         bool plainAhead(int count);
+        void prefetchNextSegment(AElement* segment, std::size_t index);
         // plainAhead right after a plain step, which leaves the creator on the position's action
         // with nothing more to make: answered by the kept run where it reaches far enough.
         bool plainAheadOfPlainStep(int count);
