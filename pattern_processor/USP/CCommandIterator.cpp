@@ -601,6 +601,13 @@ void Iterator::getNextCommand(CCommandPtr& out, bool silent, bool updatingFadeAn
         lastPattern = lastPattern || isLastPattern();
         return;
     }
+    takeNextCommand(out, silent, updatingFadeAndBreak, lastPattern, lastAction,
+                    lastActionOfPattern);
+}
+
+void Iterator::takeNextCommand(CCommandPtr& out, bool silent, bool updatingFadeAndBreak,
+                               bool& lastPattern, bool& lastAction, bool& lastActionOfPattern)
+{
     out = CCommandPtr();
     if (m_processor != nullptr && !m_processor->isProcessed() && !silent)
     {
@@ -641,6 +648,7 @@ void Iterator::getNextCommand(CCommandPtr& out, bool silent, bool updatingFadeAn
 bool Iterator::stepToPlainAction(CCommandPtr& out, bool silent, bool updatingFadeAndBreak)
 {
     m_plainStep = false;
+    m_plainStepRead = false;
     if (m_processor == nullptr || CProcessor::getIteratorPatternMode() ||
         m_position.getCombinationIndex() != 0 || !m_processor->m_processed)
     {
@@ -686,6 +694,7 @@ bool Iterator::stepToPlainAction(CCommandPtr& out, bool silent, bool updatingFad
     if (m_creator.makePlainStitch(next, this, readings != nullptr ? readings->range : nullptr, out))
     {
         m_plainStep = true;
+        m_plainStepRead = readings != nullptr;
     }
     else
     {
@@ -1087,6 +1096,11 @@ void Iterator::getNextCommandWithBreak(CCommandPtr& out, bool silent, bool updat
                                        bool& lastActionOfPattern)
 {
     getNextCommand(out, silent, updatingFadeAndBreak, lastPattern, lastAction, lastActionOfPattern);
+    tagBreak(out);
+}
+
+void Iterator::tagBreak(const CCommandPtr& out)
+{
     // A plain action in its segment's middle has no break of its own, and the other sources
     // of a break ask for the segment's last action.
     if (out.isNull() || m_creator.hasNext() || m_plainStep)
@@ -1347,6 +1361,12 @@ bool Iterator::makeSewCommand(CCommandPtr& out, bool silent, bool& lastPattern, 
                               bool& lastActionOfPattern)
 {
     getNextCommandWithBreak(out, silent, false, lastPattern, lastAction, lastActionOfPattern);
+    return finishSewCommand(out, silent, lastPattern, lastAction, lastActionOfPattern);
+}
+
+bool Iterator::finishSewCommand(const CCommandPtr& out, bool silent, bool& lastPattern,
+                                bool& lastAction, bool& lastActionOfPattern)
+{
     if (out.isNull())
     {
         return false;
@@ -1424,14 +1444,48 @@ bool Iterator::makeSewCommand(CCommandPtr& out, bool silent, bool& lastPattern, 
 void Iterator::getNextDualLayeredCommand(CCommandPtr& out, bool silent, bool& lastPattern,
                                          bool& lastAction, bool& lastActionOfPattern)
 {
-    const bool fromStopSkip =
-        makeSewCommand(out, silent, lastPattern, lastAction, lastActionOfPattern);
+    // makeSewCommand's way, with the usual step, a plain stitch, taken here directly.
+    bool fromStopSkip = false;
+    if (stepToPlainAction(out, silent, false))
+    {
+        tellObservers(out, silent);
+        // The action is not its segment's last, so only the pattern's flag can change.
+        lastPattern = lastPattern || isLastPattern();
+        if (m_plainStep && out->getKind() == eSew)
+        {
+            const double own = out->getMyAbsX();
+            out->setMyAbsX(m_myLastAbsX);
+            m_myLastAbsX = own;
+        }
+        else
+        {
+            tagBreak(out);
+            fromStopSkip =
+                finishSewCommand(out, silent, lastPattern, lastAction, lastActionOfPattern);
+        }
+    }
+    else
+    {
+        takeNextCommand(out, silent, false, lastPattern, lastAction, lastActionOfPattern);
+        tagBreak(out);
+        fromStopSkip = finishSewCommand(out, silent, lastPattern, lastAction, lastActionOfPattern);
+    }
     if (out.isNull())
     {
         return;
     }
-    // After a plain step the links are those kept for the segment's plain actions.
-    const SPlainReadings* plain = m_plainStep && !fromStopSkip ? plainReadings() : nullptr;
+    // After a plain step the links are those kept for the segment's plain actions: the ones
+    // the step read while nothing has moved since (an observer told of the command may have).
+    const SPlainReadings* plain = nullptr;
+    if (m_plainStep && !fromStopSkip)
+    {
+        const SPlainReadings& kept = m_plainReadings;
+        plain = m_plainStepRead && kept.own && kept.segment == m_creator.getCurrentSegment() &&
+                        kept.linkGeneration == linkGeneration() &&
+                        kept.valueGeneration == PARI::valueGeneration()
+                    ? &kept
+                    : plainReadings();
+    }
     double count = 0.0;
     if (plain != nullptr)
     {

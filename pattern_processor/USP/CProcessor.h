@@ -122,6 +122,14 @@ public:
 
     private:
         void orFlags(bool& lastPattern, bool& lastAction, bool& lastActionOfPattern);
+        // getNextCommand's way where the step is not a plain one.
+        void takeNextCommand(CCommandPtr& out, bool silent, bool updatingFadeAndBreak,
+                             bool& lastPattern, bool& lastAction, bool& lastActionOfPattern);
+        // getNextCommandWithBreak's tagging of the command getNextCommand made.
+        void tagBreak(const CCommandPtr& out);
+        // makeSewCommand's folding of the command getNextCommandWithBreak made.
+        bool finishSewCommand(const CCommandPtr& out, bool silent, bool& lastPattern,
+                              bool& lastAction, bool& lastActionOfPattern);
         // Hands the creator the actions sewn before the given one in its segment.
         void passOverActionsBefore(AElement* action);
         void tellObservers(const CCommandPtr& command, bool silent);
@@ -192,8 +200,10 @@ public:
         void finishPlainDualLayered(const CCommandPtr& out, const SPlainReadings& readings,
                                     bool silent);
         SPlainReadings m_plainReadings;
-        // Set while the last command came from stepToPlainAction's own making.
+        // Set while the last command came from stepToPlainAction's own making; m_plainStepRead
+        // when that step read the links from the kept plain readings.
         bool m_plainStep = false;
+        bool m_plainStepRead = false;
 
         double m_myLastAbsX = 0.0;
         int32_t m_counter = 0;
