@@ -688,9 +688,18 @@ bool Iterator::stepToPlainAction(CCommandPtr& out, bool silent, bool updatingFad
     {
         prefetchNextSegment(segment, ahead - children->size());
     }
-    // A fade look-ahead's copy takes a few steps only: it reads the needle range itself.
-    const SPlainReadings* readings =
-        m_creator.getMode() == CCommandCreator::eLookAheadMode ? nullptr : plainReadings();
+    // A fade look-ahead's copy takes a few steps only: it reads the needle range itself. The
+    // processor's own walk finds its segment's readings kept on most steps: that test inline.
+    const SPlainReadings& kept = m_plainReadings;
+    const SPlainReadings* readings = nullptr;
+    if (m_creator.getMode() != CCommandCreator::eLookAheadMode)
+    {
+        const bool ownKept = kept.own && kept.segment == segment && kept.processor == m_processor &&
+                             &m_processor->m_iterator == this &&
+                             kept.linkGeneration == linkGeneration() &&
+                             kept.valueGeneration == PARI::valueGeneration();
+        readings = !ownKept ? plainReadings() : kept.usable ? &kept : nullptr;
+    }
     if (m_creator.makePlainStitch(next, this, readings != nullptr ? readings->range : nullptr, out))
     {
         m_plainStep = true;
