@@ -11,6 +11,7 @@
 #include "pattern_model/USP/CControlLink.h"
 #include "pattern_model/USP/CElementVector.h"
 #include "pattern_model/USP/CMachineControlLink.h"
+#include "pattern_model/USP/CSegment.h"
 #include "pattern_model/USP/IErrorHandler.h"
 #include "pattern_model/USP/IRepeatCondition.h"
 #include "pattern_model/USP/LinkGeneration.h"
@@ -85,6 +86,53 @@ bool readsItsValue(const IOperand* link)
 }
 
 } // namespace
+
+void CProcessor::summarizePlainActions()
+{
+    m_plainSummaries.clear();
+    // The counts are read before the actions, so a change meanwhile leaves the summary stale.
+    m_plainSummaryLinkGeneration = linkGeneration();
+    m_plainSummaryPropertyGeneration = propertyGeneration();
+    const int patterns = m_combination.isNull() ? 0 : m_combination->getChildCount();
+    for (int p = 0; p < patterns; ++p)
+    {
+        AElement* pattern = m_combination->getChild(p);
+        const int segments = pattern != nullptr ? pattern->getChildCount() : 0;
+        for (int s = 0; s < segments; ++s)
+        {
+            AElement* segment = pattern->getChild(s);
+            const CElementVector* children =
+                segment != nullptr && segment->getType() == AElement::TYPE_SEGMENT
+                    ? segment->getChildren()
+                    : nullptr;
+            if (children == nullptr)
+            {
+                continue;
+            }
+            SPlainSummary summary;
+            summary.size = static_cast<int>(children->size());
+            summary.firstPlain = summary.size > 0 && isPlainAction(children->at(0));
+            summary.end = 1;
+            while (summary.end < summary.size &&
+                   isPlainAction(children->at(static_cast<std::size_t>(summary.end))))
+            {
+                ++summary.end;
+            }
+            m_plainSummaries[segment] = summary;
+        }
+    }
+}
+
+const CProcessor::SPlainSummary* CProcessor::plainSummary(const AElement* segment) const
+{
+    if (m_plainSummaryLinkGeneration != linkGeneration() ||
+        m_plainSummaryPropertyGeneration != propertyGeneration())
+    {
+        return nullptr;
+    }
+    const auto found = m_plainSummaries.find(segment);
+    return found != m_plainSummaries.end() ? &found->second : nullptr;
+}
 
 using Iterator = CProcessor::CCommandIterator;
 
@@ -553,6 +601,13 @@ void Iterator::getNextCommand(CCommandPtr& out, bool silent, bool updatingFadeAn
         lastPattern = lastPattern || isLastPattern();
         return;
     }
+    takeNextCommand(out, silent, updatingFadeAndBreak, lastPattern, lastAction,
+                    lastActionOfPattern);
+}
+
+void Iterator::takeNextCommand(CCommandPtr& out, bool silent, bool updatingFadeAndBreak,
+                               bool& lastPattern, bool& lastAction, bool& lastActionOfPattern)
+{
     out = CCommandPtr();
     if (m_processor != nullptr && !m_processor->isProcessed() && !silent)
     {
@@ -593,6 +648,7 @@ void Iterator::getNextCommand(CCommandPtr& out, bool silent, bool updatingFadeAn
 bool Iterator::stepToPlainAction(CCommandPtr& out, bool silent, bool updatingFadeAndBreak)
 {
     m_plainStep = false;
+    m_plainStepRead = false;
     if (m_processor == nullptr || CProcessor::getIteratorPatternMode() ||
         m_position.getCombinationIndex() != 0 || !m_processor->m_processed)
     {
@@ -620,12 +676,34 @@ bool Iterator::stepToPlainAction(CCommandPtr& out, bool silent, bool updatingFad
         return false;
     }
     m_position.setActionIndex(index + 1);
-    // A fade look-ahead's copy takes a few steps only: it reads the needle range itself.
-    const SPlainReadings* readings =
-        m_creator.getMode() == CCommandCreator::eLookAheadMode ? nullptr : plainReadings();
+    // A large combination's walk meets each action once, cold: the one it meets a few steps on
+    // is asked for now (the plain runs are mostly known from the processed tree, untested),
+    // near the segment's end in the next segment.
+    const std::size_t ahead = static_cast<std::size_t>(index) + 1 + kPlainRunAhead;
+    if (ahead < children->size())
+    {
+        prefetchAction(children->at(ahead));
+    }
+    else
+    {
+        prefetchNextSegment(segment, ahead - children->size());
+    }
+    // A fade look-ahead's copy takes a few steps only: it reads the needle range itself. The
+    // processor's own walk finds its segment's readings kept on most steps: that test inline.
+    const SPlainReadings& kept = m_plainReadings;
+    const SPlainReadings* readings = nullptr;
+    if (m_creator.getMode() != CCommandCreator::eLookAheadMode)
+    {
+        const bool ownKept = kept.own && kept.segment == segment && kept.processor == m_processor &&
+                             &m_processor->m_iterator == this &&
+                             kept.linkGeneration == linkGeneration() &&
+                             kept.valueGeneration == PARI::valueGeneration();
+        readings = !ownKept ? plainReadings() : kept.usable ? &kept : nullptr;
+    }
     if (m_creator.makePlainStitch(next, this, readings != nullptr ? readings->range : nullptr, out))
     {
         m_plainStep = true;
+        m_plainStepRead = readings != nullptr;
     }
     else
     {
@@ -633,6 +711,82 @@ bool Iterator::stepToPlainAction(CCommandPtr& out, bool silent, bool updatingFad
         m_creator.getNext(out, silent, updatingFadeAndBreak);
     }
     return true;
+}
+
+namespace
+{
+
+void prefetchLines(const void* object, std::size_t size)
+{
+    const char* bytes = static_cast<const char*>(object);
+    for (std::size_t line = 0; line < size; line += 64)
+    {
+        __builtin_prefetch(bytes + line);
+    }
+}
+
+// One step of asking for what a walk reads of a segment's links when it enters the segment:
+// the link tables, then the links, then their parameters, each step reading only what the one
+// before asked for, so that no step waits for memory.
+void prefetchLinks(const AElement::LinkVector& links, std::size_t stage)
+{
+    if (stage == 0)
+    {
+        prefetchLines(links.data(), links.size() * sizeof(AElement::LinkEntry));
+        return;
+    }
+    for (const AElement::LinkEntry& entry : links)
+    {
+        const IOperand* link = entry.second.get();
+        if (stage == 1)
+        {
+            __builtin_prefetch(link);
+        }
+        else if (const PARI::CParameter* parameter = link->parameterInPlace())
+        {
+            __builtin_prefetch(parameter);
+        }
+    }
+}
+
+} // namespace
+
+// Asks, ahead of the walk, for the action at `index` of the segment after the walk's one in the
+// pattern, and over the first steps for what entering that segment reads first: the segment,
+// its link tables, links and their parameters. A large combination's walk finds them far from
+// the cache otherwise. A pattern sewn backwards is not followed (the requests are only lost).
+[[gnu::noinline]] void Iterator::prefetchNextSegment(AElement* segment, std::size_t index)
+{
+    AElement* pattern = segment->getParent();
+    const int next = m_position.getSegmentIndex() + 1;
+    if (pattern == nullptr || next < 1 || next >= pattern->getChildCount())
+    {
+        return;
+    }
+    AElement* following = pattern->getChild(next);
+    if (following == nullptr)
+    {
+        return;
+    }
+    switch (index)
+    {
+    case 0:
+        prefetchLines(following, sizeof(CSegment));
+        break;
+    case 2:
+    case 4:
+    case 6:
+        prefetchLinks(following->getControlInputLinks(), (index - 2) / 2);
+        prefetchLinks(following->getStateOutputLinks(), (index - 2) / 2);
+        break;
+    default:
+        break;
+    }
+    const CElementVector* children = following->getChildren();
+    if (children != nullptr && index < children->size())
+    {
+        prefetchAction(children->at(index));
+    }
 }
 
 inline const Iterator::SPlainReadings* Iterator::plainReadings()
@@ -793,6 +947,14 @@ inline bool Iterator::plainActions(const AElement* segment, const CElementVector
         run.from = first;
         run.end = first;
         run.size = static_cast<int>(children.size());
+        // Entering a segment: the run the processed tree found, where it reaches the action.
+        const CProcessor::SPlainSummary* summary =
+            m_processor != nullptr ? m_processor->plainSummary(segment) : nullptr;
+        if (summary != nullptr && summary->size == run.size && first >= 1 && first <= summary->end)
+        {
+            run.from = 1;
+            run.end = summary->end;
+        }
     }
     // A walk asks for one action more at each step: the run is taken a few actions further
     // than asked, so most steps find it kept.
@@ -943,6 +1105,11 @@ void Iterator::getNextCommandWithBreak(CCommandPtr& out, bool silent, bool updat
                                        bool& lastActionOfPattern)
 {
     getNextCommand(out, silent, updatingFadeAndBreak, lastPattern, lastAction, lastActionOfPattern);
+    tagBreak(out);
+}
+
+void Iterator::tagBreak(const CCommandPtr& out)
+{
     // A plain action in its segment's middle has no break of its own, and the other sources
     // of a break ask for the segment's last action.
     if (out.isNull() || m_creator.hasNext() || m_plainStep)
@@ -1034,6 +1201,17 @@ bool Iterator::plainAcrossSegmentEnd(AElement* segment, int index, int count)
         return false;
     }
     const int size = segment->getChildCount();
+    // The processed tree's summaries answer where they hold and reach far enough.
+    const CProcessor::SPlainSummary* here =
+        m_processor != nullptr ? m_processor->plainSummary(segment) : nullptr;
+    const CProcessor::SPlainSummary* there =
+        m_processor != nullptr ? m_processor->plainSummary(next) : nullptr;
+    if (here != nullptr && there != nullptr && here->size == size &&
+        there->size == next->getChildCount() && index >= 0 &&
+        (here->end == size || here->end > index))
+    {
+        return here->end == size && (count <= 0 || (there->firstPlain && count - 1 < there->end));
+    }
     for (int i = index + 1; i < size; ++i)
     {
         if (!isPlainAction(segment->getChild(i)))
@@ -1192,6 +1370,12 @@ bool Iterator::makeSewCommand(CCommandPtr& out, bool silent, bool& lastPattern, 
                               bool& lastActionOfPattern)
 {
     getNextCommandWithBreak(out, silent, false, lastPattern, lastAction, lastActionOfPattern);
+    return finishSewCommand(out, silent, lastPattern, lastAction, lastActionOfPattern);
+}
+
+bool Iterator::finishSewCommand(const CCommandPtr& out, bool silent, bool& lastPattern,
+                                bool& lastAction, bool& lastActionOfPattern)
+{
     if (out.isNull())
     {
         return false;
@@ -1269,14 +1453,48 @@ bool Iterator::makeSewCommand(CCommandPtr& out, bool silent, bool& lastPattern, 
 void Iterator::getNextDualLayeredCommand(CCommandPtr& out, bool silent, bool& lastPattern,
                                          bool& lastAction, bool& lastActionOfPattern)
 {
-    const bool fromStopSkip =
-        makeSewCommand(out, silent, lastPattern, lastAction, lastActionOfPattern);
+    // makeSewCommand's way, with the usual step, a plain stitch, taken here directly.
+    bool fromStopSkip = false;
+    if (stepToPlainAction(out, silent, false))
+    {
+        tellObservers(out, silent);
+        // The action is not its segment's last, so only the pattern's flag can change.
+        lastPattern = lastPattern || isLastPattern();
+        if (m_plainStep && out->getKind() == eSew)
+        {
+            const double own = out->getMyAbsX();
+            out->setMyAbsX(m_myLastAbsX);
+            m_myLastAbsX = own;
+        }
+        else
+        {
+            tagBreak(out);
+            fromStopSkip =
+                finishSewCommand(out, silent, lastPattern, lastAction, lastActionOfPattern);
+        }
+    }
+    else
+    {
+        takeNextCommand(out, silent, false, lastPattern, lastAction, lastActionOfPattern);
+        tagBreak(out);
+        fromStopSkip = finishSewCommand(out, silent, lastPattern, lastAction, lastActionOfPattern);
+    }
     if (out.isNull())
     {
         return;
     }
-    // After a plain step the links are those kept for the segment's plain actions.
-    const SPlainReadings* plain = m_plainStep && !fromStopSkip ? plainReadings() : nullptr;
+    // After a plain step the links are those kept for the segment's plain actions: the ones
+    // the step read while nothing has moved since (an observer told of the command may have).
+    const SPlainReadings* plain = nullptr;
+    if (m_plainStep && !fromStopSkip)
+    {
+        const SPlainReadings& kept = m_plainReadings;
+        plain = m_plainStepRead && kept.own && kept.segment == m_creator.getCurrentSegment() &&
+                        kept.linkGeneration == linkGeneration() &&
+                        kept.valueGeneration == PARI::valueGeneration()
+                    ? &kept
+                    : plainReadings();
+    }
     double count = 0.0;
     if (plain != nullptr)
     {

@@ -244,6 +244,7 @@ bool CProcessor::setCombination(AElementPtr combination)
         initialised = initialize(combination);
     }
     m_processed = false;
+    m_plainSummaries.clear();
     forgetLinkObservers();
     if (!initialised)
     {
@@ -318,6 +319,7 @@ void CProcessor::reset()
     position.clear();
     position.setWrap(wrap);
     m_processed = false;
+    m_plainSummaries.clear();
     for (IProcessorObserver* observer : m_processorObservers)
     {
         observer->resetDone();

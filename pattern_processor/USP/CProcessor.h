@@ -19,8 +19,10 @@
 #include "pattern_processor/USP/IElementPosition.h"
 #include "pattern_processor/USP/IProcessor.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace USP
@@ -120,6 +122,14 @@ public:
 
     private:
         void orFlags(bool& lastPattern, bool& lastAction, bool& lastActionOfPattern);
+        // getNextCommand's way where the step is not a plain one.
+        void takeNextCommand(CCommandPtr& out, bool silent, bool updatingFadeAndBreak,
+                             bool& lastPattern, bool& lastAction, bool& lastActionOfPattern);
+        // getNextCommandWithBreak's tagging of the command getNextCommand made.
+        void tagBreak(const CCommandPtr& out);
+        // makeSewCommand's folding of the command getNextCommandWithBreak made.
+        bool finishSewCommand(const CCommandPtr& out, bool silent, bool& lastPattern,
+                              bool& lastAction, bool& lastActionOfPattern);
         // Hands the creator the actions sewn before the given one in its segment.
         void passOverActionsBefore(AElement* action);
         void tellObservers(const CCommandPtr& command, bool silent);
@@ -161,6 +171,7 @@ public:
         // the current segment: compares them at length and reads them again where they moved.
         const SPlainReadings* readPlainReadings();
         bool plainAhead(int count);
+        void prefetchNextSegment(AElement* segment, std::size_t index);
         // plainAhead right after a plain step, which leaves the creator on the position's action
         // with nothing more to make: answered by the kept run where it reaches far enough.
         bool plainAheadOfPlainStep(int count);
@@ -189,8 +200,10 @@ public:
         void finishPlainDualLayered(const CCommandPtr& out, const SPlainReadings& readings,
                                     bool silent);
         SPlainReadings m_plainReadings;
-        // Set while the last command came from stepToPlainAction's own making.
+        // Set while the last command came from stepToPlainAction's own making; m_plainStepRead
+        // when that step read the links from the kept plain readings.
         bool m_plainStep = false;
+        bool m_plainStepRead = false;
 
         double m_myLastAbsX = 0.0;
         int32_t m_counter = 0;
@@ -417,6 +430,25 @@ private:
     // the step completes the command's move.
     bool splitFeedStep(const CCommandPtr& command, const CCommandPtr& previous);
     void feedRange(int id, double& min, double& max);
+
+    // How far each segment's actions are plain, taken for the whole tree when it is processed
+    // so that a walk entering a segment need not test its actions one by one: `end` is the
+    // first action from the second on that is not plain (the child count where none is), and
+    // `firstPlain` whether the first action is. Valid while the links' and the property sets'
+    // counts stand where they were taken and the segment keeps its child count.
+    struct SPlainSummary
+    {
+        int end = 0;
+        int size = 0;
+        bool firstPlain = false;
+    };
+    void summarizePlainActions();
+    // The summary of the segment, or null where there is none or it may be stale (the caller
+    // compares the child count).
+    const SPlainSummary* plainSummary(const AElement* segment) const;
+    std::unordered_map<const AElement*, SPlainSummary> m_plainSummaries;
+    uint32_t m_plainSummaryLinkGeneration = 0;
+    uint32_t m_plainSummaryPropertyGeneration = 0;
 
     AElementPtr m_combination;
     CCommandPtr m_previousUpdateCommand;

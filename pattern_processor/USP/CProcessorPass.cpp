@@ -249,6 +249,7 @@ bool CProcessor::process(bool option)
         observeLink(PARI::SEW_COMBINATION_TEMPORARY_BREAK_AT_END);
     }
     m_iterator.getPosition().clear();
+    summarizePlainActions();
     m_processed = true;
     return finish(true);
 }

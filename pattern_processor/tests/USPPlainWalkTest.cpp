@@ -257,9 +257,10 @@ TEST_F(PlainWalkTest, ABreakGivenToAnActionAheadMidWalkIsTaken)
     EXPECT_GE(breaks, 1);
 }
 
-// A break on one of the first actions of a middle segment: the fade distance of 3 looks two
-// commands ahead, so the commands before the break fade from the segment's first action on
-// (which carries the previous segment's stop and this one's start) and none before it.
+// A break on one of the actions of a middle segment, given before the tree is processed: the
+// fade distance of 3 looks two commands ahead, so the commands before the break fade from the
+// segment's first action on (which carries the previous segment's stop and this one's start)
+// and none before it. Past the break the walk goes on over plain actions again.
 TEST_F(PlainWalkTest, ABreakNearAMiddleSegmentsStartFadesTheCommandsBeforeIt)
 {
     struct SCase
@@ -267,7 +268,7 @@ TEST_F(PlainWalkTest, ABreakNearAMiddleSegmentsStartFadesTheCommandsBeforeIt)
         int action;
         const char* fades; // of the three commands before the break's, oldest first
     };
-    for (const SCase& test : {SCase{1, "001"}, SCase{2, "011"}})
+    for (const SCase& test : {SCase{1, "001"}, SCase{2, "011"}, SCase{5, "011"}})
     {
         SCOPED_TRACE(test.action);
         SWalk plain;
