@@ -234,26 +234,30 @@ void L16Screen::fillAreas(const PegRect* areas, int count, uint16_t color)
 {
     if (count <= 0)
         return;
-    // A frame's lines: short areas a pixel or two wide, the changed area marked once.
+    // A frame's lines: short areas a pixel or two wide, most of them single pixels (the corners'
+    // slants), the changed area marked once. The areas come clipped and never empty, so their
+    // bounds need no test for an empty side.
     const size_t stride = rowStride();
-    PegRect changed = areas[0];
-    uint16_t* const first = row(areas[0].top);
+    int left = areas[0].left, top = areas[0].top, right = areas[0].right, bottom = areas[0].bottom;
+    uint16_t* const first = row(areas[0].top) + column(0);
     for (int i = 0; i < count; ++i)
     {
         const PegRect& r = areas[i];
-        uint16_t* p =
-            first + ((r.top - areas[0].top) * static_cast<ptrdiff_t>(stride) + column(r.left));
-        const size_t n = static_cast<size_t>(r.width());
-        const int rows = r.height();
+        uint16_t* p = first + ((r.top - areas[0].top) * static_cast<ptrdiff_t>(stride) + r.left);
+        const int n = r.right - r.left + 1;
+        const int rows = r.bottom - r.top + 1;
         if (n == 1)
             for (int y = 0; y < rows; ++y, p += stride)
                 *p = color;
         else
             for (int y = 0; y < rows; ++y, p += stride)
-                fillRun(p, n, color);
-        changed |= r;
+                fillRun(p, static_cast<size_t>(n), color);
+        left = std::min<int>(left, r.left);
+        top = std::min<int>(top, r.top);
+        right = std::max<int>(right, r.right);
+        bottom = std::max<int>(bottom, r.bottom);
     }
-    markChanged(changed);
+    markChanged(PegRect(left, top, right, bottom));
 }
 
 void L16Screen::vRun(int x, int y0, int y1, uint16_t color)

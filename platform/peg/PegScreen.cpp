@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 PegScreen::PegScreen(const PegRect& rect) : m_rect(rect) {}
 
@@ -313,12 +314,22 @@ void PegScreen::lines(PegThing* caller, const PegLine* lines, int count, const P
     for (int i = 0; i < count; ++i)
     {
         const PegLine& l = lines[i];
+        const int left = std::min(l.x0, l.x1), right = std::max(l.x0, l.x1);
+        const int top = std::min(l.y0, l.y1), bottom = std::max(l.y0, l.y1);
         // A straight line is one area.
         if (l.y0 == l.y1 || l.x0 == l.x1)
         {
-            batchArea(batch, clip,
-                      PegRect(std::min(l.x0, l.x1), std::min(l.y0, l.y1), std::max(l.x0, l.x1),
-                              std::max(l.y0, l.y1)));
+            batchArea(batch, clip, PegRect(left, top, right, bottom));
+            continue;
+        }
+        // A slant of 45 degrees (a frame's corner) is the point a row the walk below would
+        // give, taken without walking.
+        if (right - left == bottom - top)
+        {
+            const int sx = l.x0 < l.x1 ? 1 : -1, sy = l.y0 < l.y1 ? 1 : -1;
+            for (int x = l.x0, y = l.y0, k = 0; k <= right - left; ++k, x += sx, y += sy)
+                if (clip.contains(x, y))
+                    batchArea(batch, PegRect(x, y, x, y));
             continue;
         }
         bresenhamRows(l.x0, l.y0, l.x1, l.y1, [&](int from, int to, int y) {
@@ -453,17 +464,26 @@ namespace
 // eight bytes of one word.
 constexpr int kGlyphWordColumns = 57;
 
-// Columns first .. first + width - 1 of a strike row (at most kGlyphWordColumns of them), the
-// first in the word's top bit, the bits below the last column clear. Reads only the row's bytes
-// that hold those columns.
-uint64_t glyphRowWord(const uint8_t* bits, int first, int width)
+// Columns first .. first + width - 1 of a strike row of `rowBytes` bytes (at most
+// kGlyphWordColumns of them), the first in the word's top bit, the bits below the last column
+// clear. Reads only the row's own bytes: eight at once where the row has them after the first
+// column's byte, else the bytes that hold those columns.
+uint64_t glyphRowWord(const uint8_t* bits, int rowBytes, int first, int width)
 {
     const uint8_t* from = bits + first / 8;
     const int shift = first % 8;
-    const int bytes = (shift + width + 7) / 8;
     uint64_t word = 0;
-    for (int i = 0; i < bytes; ++i)
-        word |= static_cast<uint64_t>(from[i]) << (56 - 8 * i);
+    if (first / 8 + 8 <= rowBytes)
+    {
+        std::memcpy(&word, from, sizeof word);
+        word = __builtin_bswap64(word);
+    }
+    else
+    {
+        const int bytes = (shift + width + 7) / 8;
+        for (int i = 0; i < bytes; ++i)
+            word |= static_cast<uint64_t>(from[i]) << (56 - 8 * i);
+    }
     word <<= shift;
     return word & (~uint64_t(0) << (64 - width));
 }
@@ -508,7 +528,7 @@ void PegScreen::text(PegThing* caller, PegPoint where, const char* text, const P
             {
                 // The row's columns in one word, column 0 in the top bit: a run is found by
                 // counting leading bits instead of testing pixel by pixel.
-                uint64_t word = glyphRowWord(bits, first, width);
+                uint64_t word = glyphRowWord(bits, page->bytesPerRow, first, width);
                 int column = 0;
                 while (word != 0)
                 {

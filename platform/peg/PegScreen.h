@@ -209,8 +209,12 @@ private:
     void batchArea(AreaBatch& batch, const PegRect& clip, const PegRect& r)
     {
         const PegRect area = r & clip;
-        if (area.isEmpty())
-            return;
+        if (!area.isEmpty())
+            batchArea(batch, area);
+    }
+    // Adds an area known to lie inside the clip and not to be empty.
+    void batchArea(AreaBatch& batch, const PegRect& area)
+    {
         if (batch.count == AreaBatch::Capacity)
             flush(batch);
         batch.areas[batch.count++] = area;
