@@ -339,6 +339,16 @@ void PegScreen::lines(PegThing* caller, const PegLine* lines, int count, const P
     flush(batch);
 }
 
+void PegScreen::areas(PegThing* caller, const PegRect* areas, int count, const PegColor& color)
+{
+    const PegRect clip = clipFor(caller, false);
+    AreaBatch batch;
+    batch.color = color.foreground;
+    for (int i = 0; i < count; ++i)
+        batchArea(batch, clip, areas[i]);
+    flush(batch);
+}
+
 void PegScreen::polygon(PegThing* caller, const PegPoint* points, int count, const PegColor& color,
                         int frameWidth)
 {

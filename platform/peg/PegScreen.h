@@ -102,6 +102,9 @@ public:
     // it, in their order. A widget's frame is a handful of short lines: they are clipped once and
     // written as areas in one call.
     void lines(PegThing* caller, const PegLine* lines, int count, const PegColor& color);
+    // `count` rectangles in the foreground colour, in their order, clipped once and written in
+    // one call: a frame whose pixels are known as a few areas needs no lines walked.
+    void areas(PegThing* caller, const PegRect* areas, int count, const PegColor& color);
     // A polygon through `count` points, closed from the last back to the first. When the flags
     // have Fill, its inside (the pixels whose centres lie inside by the even-odd rule, each row
     // counted from an edge's upper end up to but not including its lower end) and its edges, as
