@@ -174,6 +174,60 @@ void L16Screen::spans(const PegSpan* runs, int count, uint16_t color)
     markChanged(changed);
 }
 
+bool L16Screen::glyphRows(int x, int y, const uint64_t* words, int count, uint16_t color)
+{
+    // On the frame a glyph's row is written eight columns at a time, each of the eight pixels
+    // taking the colour or keeping its value as its bit says: a row of a few short runs took a
+    // mispredicted branch or two for each run. The eight may reach past the clip, where they
+    // keep their values; near the frame's ends the bits go one by one.
+    if (drawTarget())
+        return false;
+    uint64_t any = 0;
+    int firstRow = -1, lastRow = -1;
+    for (int i = 0; i < count; ++i)
+        if (words[i] != 0)
+        {
+            any |= words[i];
+            firstRow = firstRow < 0 ? i : firstRow;
+            lastRow = i;
+        }
+    if (any == 0)
+        return true;
+    using Lanes = uint16_t __attribute__((vector_size(16)));
+    const Lanes bitOfLane = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
+    const Lanes colors = Lanes{} + color;
+    writeHeldFill();
+    uint16_t* const frame = m_frame.data();
+    const auto size = static_cast<ptrdiff_t>(m_frame.size());
+    const auto stride = static_cast<ptrdiff_t>(width());
+    ptrdiff_t line = (y + firstRow - rect().top) * stride + (x - rect().left);
+    for (int i = firstRow; i <= lastRow; ++i, line += stride)
+    {
+        ptrdiff_t at = line;
+        for (uint64_t word = words[i]; word != 0; word <<= 8, at += 8)
+        {
+            const auto bits = static_cast<uint16_t>(word >> 56);
+            if (bits == 0)
+                continue;
+            if (at >= 0 && at + 8 <= size)
+            {
+                Lanes pixels;
+                std::memcpy(&pixels, frame + at, sizeof pixels);
+                const Lanes set = ((Lanes{} + bits) & bitOfLane) != 0;
+                pixels = (pixels & ~set) | (colors & set);
+                std::memcpy(frame + at, &pixels, sizeof pixels);
+                continue;
+            }
+            for (int k = 0; k < 8; ++k)
+                if (bits & (0x80 >> k))
+                    frame[at + k] = color;
+        }
+    }
+    markChanged(PegRect(x + __builtin_clzll(any), y + firstRow, x + 63 - __builtin_ctzll(any),
+                        y + lastRow));
+    return true;
+}
+
 void L16Screen::fillArea(const PegRect& r, uint16_t color)
 {
     const bool onFrame = !drawTarget() && m_frameHolds == 0;

@@ -124,6 +124,11 @@ void PegScreen::spans(const PegSpan* runs, int count, uint16_t color)
         hRun(runs[i].x0, runs[i].x1, runs[i].y, color);
 }
 
+bool PegScreen::glyphRows(int, int, const uint64_t*, int, uint16_t)
+{
+    return false;
+}
+
 void PegScreen::fillArea(const PegRect& r, uint16_t color)
 {
     for (int y = r.top; y <= r.bottom; ++y)
@@ -528,17 +533,31 @@ void PegScreen::text(PegThing* caller, PegPoint where, const char* text, const P
                            x + width - 1 >= clip.left;
         const int rows = drawn ? std::min<int>(font.height, page->height) : 0;
         const int first = drawn ? page->offsets[c - page->first] : 0;
-        for (int row = std::max(0, clip.top - where.y); row < rows && where.y + row <= clip.bottom;
-             ++row)
+        const int rowFrom = std::max(0, clip.top - where.y);
+        const int rowTo = std::min(rows, clip.bottom - where.y + 1);
+        if (drawn && width <= kGlyphWordColumns && rowFrom < rowTo)
         {
-            const uint8_t* bits = page->bitmap + static_cast<size_t>(row) * page->bytesPerRow;
-            const int y = where.y + row;
-            // Runs of set pixels, one run a write, left to right.
-            if (width <= kGlyphWordColumns)
+            // Each row's columns in one word, column 0 in the top bit, cut to the clip's
+            // columns. A screen that writes such rows itself takes them whole; else their runs,
+            // found by counting leading bits, go to the batch left to right.
+            const int keepFrom = std::max(0, clip.left - x);
+            const int keepTo = std::min(width - 1, clip.right - x);
+            const uint64_t keep = (~uint64_t(0) >> keepFrom) & (~uint64_t(0) << (63 - keepTo));
+            uint64_t words[256];
+            for (int row = rowFrom; row < rowTo; ++row)
+                words[row - rowFrom] =
+                    glyphRowWord(page->bitmap + static_cast<size_t>(row) * page->bytesPerRow,
+                                 page->bytesPerRow, first, width) &
+                    keep;
+            if (batch.count == 0 &&
+                glyphRows(x, where.y + rowFrom, words, rowTo - rowFrom, color.foreground))
             {
-                // The row's columns in one word, column 0 in the top bit: a run is found by
-                // counting leading bits instead of testing pixel by pixel.
-                uint64_t word = glyphRowWord(bits, page->bytesPerRow, first, width);
+                x += width;
+                continue;
+            }
+            for (int row = rowFrom; row < rowTo; ++row)
+            {
+                uint64_t word = words[row - rowFrom];
                 int column = 0;
                 while (word != 0)
                 {
@@ -546,12 +565,19 @@ void PegScreen::text(PegThing* caller, PegPoint where, const char* text, const P
                     word <<= skip;
                     column += skip;
                     const int run = ~word == 0 ? 64 : __builtin_clzll(~word);
-                    batchHRun(batch, clip, x + column, x + column + run - 1, y);
+                    batchHRun(batch, clip, x + column, x + column + run - 1, where.y + row);
                     word = run == 64 ? 0 : word << run;
                     column += run;
                 }
-                continue;
             }
+            x += width;
+            continue;
+        }
+        for (int row = rowFrom; row < rowTo; ++row)
+        {
+            const uint8_t* bits = page->bitmap + static_cast<size_t>(row) * page->bytesPerRow;
+            const int y = where.y + row;
+            // Runs of set pixels, one run a write, left to right.
             int start = -1;
             for (int column = 0; column <= width; ++column)
             {

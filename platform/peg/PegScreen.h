@@ -145,6 +145,10 @@ protected:
     // hRun each. The pixels of a slanted line and of a text come as many short runs: a screen
     // writes them in one call.
     virtual void spans(const PegSpan* runs, int count, uint16_t color);
+    // Writes `count` rows of a glyph in one colour, row i at y + i: of each row's word, column 0
+    // at the top bit from x, the set bits' pixels (the words come cut to the clip). False, with
+    // nothing written, when the screen leaves them to spans() as runs: the base does.
+    virtual bool glyphRows(int x, int y, const uint64_t* words, int count, uint16_t color);
     // Fills a clipped rectangle; by default row by row.
     virtual void fillArea(const PegRect& r, uint16_t color);
     // Fills `count` clipped rectangles of one colour in their order; by default one fillArea
