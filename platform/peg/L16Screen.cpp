@@ -26,6 +26,19 @@ void fillRun(uint16_t* p, size_t n, uint16_t color)
     std::memcpy(p + n - 8, block, sizeof block);
 }
 
+// Fills n pixels (at least eight) on each of `rows` rows: the eight-pixel block is made once for
+// all of them, as a button's face is some thirty rows of one width.
+void fillRows(uint16_t* p, size_t stride, int rows, size_t n, uint16_t color)
+{
+    const uint16_t block[8] = {color, color, color, color, color, color, color, color};
+    for (int y = 0; y < rows; ++y, p += stride)
+    {
+        for (size_t i = 0; i + 8 <= n; i += 8)
+            std::memcpy(p + i, block, sizeof block);
+        std::memcpy(p + n - 8, block, sizeof block);
+    }
+}
+
 // Fills n pixels: a short run, then doubling copies of it, which run at the speed of the
 // library's block copy.
 void fill16(uint16_t* p, size_t n, uint16_t color)
@@ -272,8 +285,7 @@ void L16Screen::fillArea(const PegRect& r, uint16_t color)
                 for (size_t x = 0; x < n; ++x)
                     p[x] = color;
         else
-            for (int i = 0; i < rows; ++i, p += stride)
-                fillRun(p, n, color);
+            fillRows(p, stride, rows, n, color);
     }
     markChanged(r);
     if (onFrame)
@@ -303,9 +315,11 @@ void L16Screen::fillAreas(const PegRect* areas, int count, uint16_t color)
         if (n == 1)
             for (int y = 0; y < rows; ++y, p += stride)
                 *p = color;
-        else
+        else if (n < 8)
             for (int y = 0; y < rows; ++y, p += stride)
                 fillRun(p, static_cast<size_t>(n), color);
+        else
+            fillRows(p, stride, rows, static_cast<size_t>(n), color);
         left = std::min<int>(left, r.left);
         top = std::min<int>(top, r.top);
         right = std::max<int>(right, r.right);
