@@ -26,6 +26,19 @@ void fillRun(uint16_t* p, size_t n, uint16_t color)
     std::memcpy(p + n - 8, block, sizeof block);
 }
 
+// Fills n pixels (at least eight) on each of `rows` rows: the eight-pixel block is made once for
+// all of them, as a button's face is some thirty rows of one width.
+void fillRows(uint16_t* p, size_t stride, int rows, size_t n, uint16_t color)
+{
+    const uint16_t block[8] = {color, color, color, color, color, color, color, color};
+    for (int y = 0; y < rows; ++y, p += stride)
+    {
+        for (size_t i = 0; i + 8 <= n; i += 8)
+            std::memcpy(p + i, block, sizeof block);
+        std::memcpy(p + n - 8, block, sizeof block);
+    }
+}
+
 // Fills n pixels: a short run, then doubling copies of it, which run at the speed of the
 // library's block copy.
 void fill16(uint16_t* p, size_t n, uint16_t color)
@@ -174,6 +187,60 @@ void L16Screen::spans(const PegSpan* runs, int count, uint16_t color)
     markChanged(changed);
 }
 
+bool L16Screen::glyphRows(int x, int y, const uint64_t* words, int count, uint16_t color)
+{
+    // On the frame a glyph's row is written eight columns at a time, each of the eight pixels
+    // taking the colour or keeping its value as its bit says: a row of a few short runs took a
+    // mispredicted branch or two for each run. The eight may reach past the clip, where they
+    // keep their values; near the frame's ends the bits go one by one.
+    if (drawTarget())
+        return false;
+    uint64_t any = 0;
+    int firstRow = -1, lastRow = -1;
+    for (int i = 0; i < count; ++i)
+        if (words[i] != 0)
+        {
+            any |= words[i];
+            firstRow = firstRow < 0 ? i : firstRow;
+            lastRow = i;
+        }
+    if (any == 0)
+        return true;
+    using Lanes = uint16_t __attribute__((vector_size(16)));
+    const Lanes bitOfLane = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
+    const Lanes colors = Lanes{} + color;
+    writeHeldFill();
+    uint16_t* const frame = m_frame.data();
+    const auto size = static_cast<ptrdiff_t>(m_frame.size());
+    const auto stride = static_cast<ptrdiff_t>(width());
+    ptrdiff_t line = (y + firstRow - rect().top) * stride + (x - rect().left);
+    for (int i = firstRow; i <= lastRow; ++i, line += stride)
+    {
+        ptrdiff_t at = line;
+        for (uint64_t word = words[i]; word != 0; word <<= 8, at += 8)
+        {
+            const auto bits = static_cast<uint16_t>(word >> 56);
+            if (bits == 0)
+                continue;
+            if (at >= 0 && at + 8 <= size)
+            {
+                Lanes pixels;
+                std::memcpy(&pixels, frame + at, sizeof pixels);
+                const Lanes set = ((Lanes{} + bits) & bitOfLane) != 0;
+                pixels = (pixels & ~set) | (colors & set);
+                std::memcpy(frame + at, &pixels, sizeof pixels);
+                continue;
+            }
+            for (int k = 0; k < 8; ++k)
+                if (bits & (0x80 >> k))
+                    frame[at + k] = color;
+        }
+    }
+    markChanged(PegRect(x + __builtin_clzll(any), y + firstRow, x + 63 - __builtin_ctzll(any),
+                        y + lastRow));
+    return true;
+}
+
 void L16Screen::fillArea(const PegRect& r, uint16_t color)
 {
     const bool onFrame = !drawTarget() && m_frameHolds == 0;
@@ -218,8 +285,7 @@ void L16Screen::fillArea(const PegRect& r, uint16_t color)
                 for (size_t x = 0; x < n; ++x)
                     p[x] = color;
         else
-            for (int i = 0; i < rows; ++i, p += stride)
-                fillRun(p, n, color);
+            fillRows(p, stride, rows, n, color);
     }
     markChanged(r);
     if (onFrame)
@@ -234,26 +300,32 @@ void L16Screen::fillAreas(const PegRect* areas, int count, uint16_t color)
 {
     if (count <= 0)
         return;
-    // A frame's lines: short areas a pixel or two wide, the changed area marked once.
+    // A frame's lines: short areas a pixel or two wide, most of them single pixels (the corners'
+    // slants), the changed area marked once. The areas come clipped and never empty, so their
+    // bounds need no test for an empty side.
     const size_t stride = rowStride();
-    PegRect changed = areas[0];
-    uint16_t* const first = row(areas[0].top);
+    int left = areas[0].left, top = areas[0].top, right = areas[0].right, bottom = areas[0].bottom;
+    uint16_t* const first = row(areas[0].top) + column(0);
     for (int i = 0; i < count; ++i)
     {
         const PegRect& r = areas[i];
-        uint16_t* p =
-            first + ((r.top - areas[0].top) * static_cast<ptrdiff_t>(stride) + column(r.left));
-        const size_t n = static_cast<size_t>(r.width());
-        const int rows = r.height();
+        uint16_t* p = first + ((r.top - areas[0].top) * static_cast<ptrdiff_t>(stride) + r.left);
+        const int n = r.right - r.left + 1;
+        const int rows = r.bottom - r.top + 1;
         if (n == 1)
             for (int y = 0; y < rows; ++y, p += stride)
                 *p = color;
-        else
+        else if (n < 8)
             for (int y = 0; y < rows; ++y, p += stride)
-                fillRun(p, n, color);
-        changed |= r;
+                fillRun(p, static_cast<size_t>(n), color);
+        else
+            fillRows(p, stride, rows, static_cast<size_t>(n), color);
+        left = std::min<int>(left, r.left);
+        top = std::min<int>(top, r.top);
+        right = std::max<int>(right, r.right);
+        bottom = std::max<int>(bottom, r.bottom);
     }
-    markChanged(changed);
+    markChanged(PegRect(left, top, right, bottom));
 }
 
 void L16Screen::vRun(int x, int y0, int y1, uint16_t color)

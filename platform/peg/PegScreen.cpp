@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 PegScreen::PegScreen(const PegRect& rect) : m_rect(rect) {}
 
@@ -121,6 +122,11 @@ void PegScreen::spans(const PegSpan* runs, int count, uint16_t color)
 {
     for (int i = 0; i < count; ++i)
         hRun(runs[i].x0, runs[i].x1, runs[i].y, color);
+}
+
+bool PegScreen::glyphRows(int, int, const uint64_t*, int, uint16_t)
+{
+    return false;
 }
 
 void PegScreen::fillArea(const PegRect& r, uint16_t color)
@@ -313,18 +319,38 @@ void PegScreen::lines(PegThing* caller, const PegLine* lines, int count, const P
     for (int i = 0; i < count; ++i)
     {
         const PegLine& l = lines[i];
+        const int left = std::min(l.x0, l.x1), right = std::max(l.x0, l.x1);
+        const int top = std::min(l.y0, l.y1), bottom = std::max(l.y0, l.y1);
         // A straight line is one area.
         if (l.y0 == l.y1 || l.x0 == l.x1)
         {
-            batchArea(batch, clip,
-                      PegRect(std::min(l.x0, l.x1), std::min(l.y0, l.y1), std::max(l.x0, l.x1),
-                              std::max(l.y0, l.y1)));
+            batchArea(batch, clip, PegRect(left, top, right, bottom));
+            continue;
+        }
+        // A slant of 45 degrees (a frame's corner) is the point a row the walk below would
+        // give, taken without walking.
+        if (right - left == bottom - top)
+        {
+            const int sx = l.x0 < l.x1 ? 1 : -1, sy = l.y0 < l.y1 ? 1 : -1;
+            for (int x = l.x0, y = l.y0, k = 0; k <= right - left; ++k, x += sx, y += sy)
+                if (clip.contains(x, y))
+                    batchArea(batch, PegRect(x, y, x, y));
             continue;
         }
         bresenhamRows(l.x0, l.y0, l.x1, l.y1, [&](int from, int to, int y) {
             batchArea(batch, clip, PegRect(std::min(from, to), y, std::max(from, to), y));
         });
     }
+    flush(batch);
+}
+
+void PegScreen::areas(PegThing* caller, const PegRect* areas, int count, const PegColor& color)
+{
+    const PegRect clip = clipFor(caller, false);
+    AreaBatch batch;
+    batch.color = color.foreground;
+    for (int i = 0; i < count; ++i)
+        batchArea(batch, clip, areas[i]);
     flush(batch);
 }
 
@@ -453,17 +479,26 @@ namespace
 // eight bytes of one word.
 constexpr int kGlyphWordColumns = 57;
 
-// Columns first .. first + width - 1 of a strike row (at most kGlyphWordColumns of them), the
-// first in the word's top bit, the bits below the last column clear. Reads only the row's bytes
-// that hold those columns.
-uint64_t glyphRowWord(const uint8_t* bits, int first, int width)
+// Columns first .. first + width - 1 of a strike row of `rowBytes` bytes (at most
+// kGlyphWordColumns of them), the first in the word's top bit, the bits below the last column
+// clear. Reads only the row's own bytes: eight at once where the row has them after the first
+// column's byte, else the bytes that hold those columns.
+uint64_t glyphRowWord(const uint8_t* bits, int rowBytes, int first, int width)
 {
     const uint8_t* from = bits + first / 8;
     const int shift = first % 8;
-    const int bytes = (shift + width + 7) / 8;
     uint64_t word = 0;
-    for (int i = 0; i < bytes; ++i)
-        word |= static_cast<uint64_t>(from[i]) << (56 - 8 * i);
+    if (first / 8 + 8 <= rowBytes)
+    {
+        std::memcpy(&word, from, sizeof word);
+        word = __builtin_bswap64(word);
+    }
+    else
+    {
+        const int bytes = (shift + width + 7) / 8;
+        for (int i = 0; i < bytes; ++i)
+            word |= static_cast<uint64_t>(from[i]) << (56 - 8 * i);
+    }
     word <<= shift;
     return word & (~uint64_t(0) << (64 - width));
 }
@@ -498,17 +533,31 @@ void PegScreen::text(PegThing* caller, PegPoint where, const char* text, const P
                            x + width - 1 >= clip.left;
         const int rows = drawn ? std::min<int>(font.height, page->height) : 0;
         const int first = drawn ? page->offsets[c - page->first] : 0;
-        for (int row = std::max(0, clip.top - where.y); row < rows && where.y + row <= clip.bottom;
-             ++row)
+        const int rowFrom = std::max(0, clip.top - where.y);
+        const int rowTo = std::min(rows, clip.bottom - where.y + 1);
+        if (drawn && width <= kGlyphWordColumns && rowFrom < rowTo)
         {
-            const uint8_t* bits = page->bitmap + static_cast<size_t>(row) * page->bytesPerRow;
-            const int y = where.y + row;
-            // Runs of set pixels, one run a write, left to right.
-            if (width <= kGlyphWordColumns)
+            // Each row's columns in one word, column 0 in the top bit, cut to the clip's
+            // columns. A screen that writes such rows itself takes them whole; else their runs,
+            // found by counting leading bits, go to the batch left to right.
+            const int keepFrom = std::max(0, clip.left - x);
+            const int keepTo = std::min(width - 1, clip.right - x);
+            const uint64_t keep = (~uint64_t(0) >> keepFrom) & (~uint64_t(0) << (63 - keepTo));
+            uint64_t words[256];
+            for (int row = rowFrom; row < rowTo; ++row)
+                words[row - rowFrom] =
+                    glyphRowWord(page->bitmap + static_cast<size_t>(row) * page->bytesPerRow,
+                                 page->bytesPerRow, first, width) &
+                    keep;
+            if (batch.count == 0 &&
+                glyphRows(x, where.y + rowFrom, words, rowTo - rowFrom, color.foreground))
             {
-                // The row's columns in one word, column 0 in the top bit: a run is found by
-                // counting leading bits instead of testing pixel by pixel.
-                uint64_t word = glyphRowWord(bits, first, width);
+                x += width;
+                continue;
+            }
+            for (int row = rowFrom; row < rowTo; ++row)
+            {
+                uint64_t word = words[row - rowFrom];
                 int column = 0;
                 while (word != 0)
                 {
@@ -516,12 +565,19 @@ void PegScreen::text(PegThing* caller, PegPoint where, const char* text, const P
                     word <<= skip;
                     column += skip;
                     const int run = ~word == 0 ? 64 : __builtin_clzll(~word);
-                    batchHRun(batch, clip, x + column, x + column + run - 1, y);
+                    batchHRun(batch, clip, x + column, x + column + run - 1, where.y + row);
                     word = run == 64 ? 0 : word << run;
                     column += run;
                 }
-                continue;
             }
+            x += width;
+            continue;
+        }
+        for (int row = rowFrom; row < rowTo; ++row)
+        {
+            const uint8_t* bits = page->bitmap + static_cast<size_t>(row) * page->bytesPerRow;
+            const int y = where.y + row;
+            // Runs of set pixels, one run a write, left to right.
             int start = -1;
             for (int column = 0; column <= width; ++column)
             {

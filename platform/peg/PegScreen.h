@@ -102,6 +102,9 @@ public:
     // it, in their order. A widget's frame is a handful of short lines: they are clipped once and
     // written as areas in one call.
     void lines(PegThing* caller, const PegLine* lines, int count, const PegColor& color);
+    // `count` rectangles in the foreground colour, in their order, clipped once and written in
+    // one call: a frame whose pixels are known as a few areas needs no lines walked.
+    void areas(PegThing* caller, const PegRect* areas, int count, const PegColor& color);
     // A polygon through `count` points, closed from the last back to the first. When the flags
     // have Fill, its inside (the pixels whose centres lie inside by the even-odd rule, each row
     // counted from an edge's upper end up to but not including its lower end) and its edges, as
@@ -142,6 +145,10 @@ protected:
     // hRun each. The pixels of a slanted line and of a text come as many short runs: a screen
     // writes them in one call.
     virtual void spans(const PegSpan* runs, int count, uint16_t color);
+    // Writes `count` rows of a glyph in one colour, row i at y + i: of each row's word, column 0
+    // at the top bit from x, the set bits' pixels (the words come cut to the clip). False, with
+    // nothing written, when the screen leaves them to spans() as runs: the base does.
+    virtual bool glyphRows(int x, int y, const uint64_t* words, int count, uint16_t color);
     // Fills a clipped rectangle; by default row by row.
     virtual void fillArea(const PegRect& r, uint16_t color);
     // Fills `count` clipped rectangles of one colour in their order; by default one fillArea
@@ -209,8 +216,12 @@ private:
     void batchArea(AreaBatch& batch, const PegRect& clip, const PegRect& r)
     {
         const PegRect area = r & clip;
-        if (area.isEmpty())
-            return;
+        if (!area.isEmpty())
+            batchArea(batch, area);
+    }
+    // Adds an area known to lie inside the clip and not to be empty.
+    void batchArea(AreaBatch& batch, const PegRect& area)
+    {
         if (batch.count == AreaBatch::Capacity)
             flush(batch);
         batch.areas[batch.count++] = area;

@@ -262,6 +262,12 @@ void PegThing::drawLines(const PegLine* lines, int count, const PegColor& color)
         s_screen->lines(this, lines, count, color);
 }
 
+void PegThing::drawAreas(const PegRect* areas, int count, const PegColor& color)
+{
+    if (s_screen)
+        s_screen->areas(this, areas, count, color);
+}
+
 void PegThing::drawBitmap(PegPoint where, const PegBitmap& bitmap, bool onTop)
 {
     if (s_screen)

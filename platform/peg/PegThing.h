@@ -101,6 +101,8 @@ public:
     void drawLine(int x0, int y0, int x1, int y1, const PegColor& color, int width = 1);
     // Lines one pixel wide, as drawLine draws each, in one call to the screen.
     void drawLines(const PegLine* lines, int count, const PegColor& color);
+    // Rectangles in the foreground colour, in one call to the screen.
+    void drawAreas(const PegRect* areas, int count, const PegColor& color);
     void drawBitmap(PegPoint where, const PegBitmap& bitmap, bool onTop = false);
     void drawText(PegPoint where, const char* text, const PegColor& color, const PegFont& font,
                   int length = -1);

@@ -122,6 +122,12 @@ void CPegWinScreen16Bit::spans(const PegSpan* runs, int count, uint16_t color)
     PegScreen::spans(runs, count, color);
 }
 
+bool CPegWinScreen16Bit::glyphRows(int x, int y, const uint64_t* words, int count, uint16_t color)
+{
+    // Under an effect the glyphs' runs go through spans, which applies it.
+    return s_effect == eEffectPlain && L16Screen::glyphRows(x, y, words, count, color);
+}
+
 void CPegWinScreen16Bit::fillArea(const PegRect& r, uint16_t color)
 {
     if (s_effect == eEffectPlain)

@@ -74,6 +74,7 @@ protected:
     void hRun(int x0, int x1, int y, uint16_t color) override;
     void vRun(int x, int y0, int y1, uint16_t color) override;
     void spans(const PegSpan* runs, int count, uint16_t color) override;
+    bool glyphRows(int x, int y, const uint64_t* words, int count, uint16_t color) override;
     void fillArea(const PegRect& r, uint16_t color) override;
     void fillAreas(const PegRect* areas, int count, uint16_t color) override;
     void bitmapCopy(int dx, int dy, const PegBitmap& bitmap, const PegRect& src) override;

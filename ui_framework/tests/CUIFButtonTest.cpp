@@ -295,6 +295,59 @@ TEST_F(ButtonTest, ChamferedAspectDrawsItsEightLines)
     }
 }
 
+TEST_F(ButtonTest, RaisedFrameIsThePixelsOfItsLinesWhateverItsSizeAndClip)
+{
+    // The raised frame: a light edge of two lines and two slants, a dark edge of three lines and
+    // three corners, over the fill. Small ones, the smallest drawn as areas, a wide one, and ones
+    // cut by the screen's edges.
+    const struct
+    {
+        int x, y, width, height;
+    } cases[] = {{10, 10, 5, 6},  {10, 10, 7, 9},   {10, 10, 8, 8},     {10, 10, 9, 13},
+                 {20, 5, 40, 20}, {-3, -2, 12, 10}, {310, 230, 14, 14}, {-1, 200, 9, 60}};
+    const uint16_t light = 0xFFFF, dark = L16Screen::rgb565(98, 98, 98), fill = 0x07E0;
+    for (const auto& c : cases)
+    {
+        auto* b =
+            new CUIFActionButton(static_cast<int16_t>(c.x), static_cast<int16_t>(c.y),
+                                 static_cast<uint16_t>(c.width), static_cast<uint16_t>(c.height));
+        auto* aspect = new CUIFVisualAspect(eVisualNormal);
+        aspect->getKind() = eAspectButton;
+        aspect->getFillColor() = CUIFColor(fill);
+        b->addVisualAspect(aspect);
+        clearScreen();
+        kit.pm->add(b);
+        const std::vector<uint16_t> drawn(
+            kit.screen.frame(), kit.screen.frame() + kit.screen.width() * kit.screen.height());
+
+        clearScreen();
+        PegThing lines(b->mReal);
+        lines.mClip = b->mClip;
+        const int L = b->mReal.left, T = b->mReal.top, R = b->mReal.right, B = b->mReal.bottom;
+        const auto line = [](int x0, int y0, int x1, int y1) {
+            return PegLine{static_cast<int16_t>(x0), static_cast<int16_t>(y0),
+                           static_cast<int16_t>(x1), static_cast<int16_t>(y1)};
+        };
+        const PegLine lightLines[] = {line(R - 3, T, L + 2, T), line(L + 2, T, L, T + 2),
+                                      line(L, T + 2, L, B - 3), line(L, T + 3, L + 3, T)};
+        const PegLine darkLines[] = {line(R - 2, T, R, T + 2), line(R, T + 2, R, B - 2),
+                                     line(R, B - 2, R - 2, B), line(R - 2, B, L + 2, B),
+                                     line(L + 2, B, L, B - 2)};
+        lines.beginDraw();
+        lines.drawRectangle(PegRect(L + 1, T + 1, R - 1, B - 1),
+                            PegColor(fill, fill, PegColor::Fill), 0);
+        lines.drawLines(lightLines, 4, PegColor(light, light, 0));
+        lines.drawLines(darkLines, 5, PegColor(dark, dark, 0));
+        lines.endDraw();
+        const std::vector<uint16_t> expected(
+            kit.screen.frame(), kit.screen.frame() + kit.screen.width() * kit.screen.height());
+        EXPECT_TRUE(drawn == expected)
+            << c.x << ", " << c.y << ", " << c.width << " x " << c.height;
+        kit.pm->remove(b);
+        delete b;
+    }
+}
+
 TEST_F(ButtonTest, UnderlayComesFromATiledAncestorAndStopsAtOtherThings)
 {
     // A 2 x 1 tile: red, blue.

@@ -600,3 +600,57 @@ TEST(L16Screen, FillsOfWholeRowsInASessionLeaveThePixelsOfEachFillInTurn)
         PegThing::setScreen(nullptr);
     }
 }
+
+TEST(L16Screen, GlyphsCutByTheClipOrTheFrameEdgesWriteOnlyTheirInkAndMarkWhereItIs)
+{
+    // A glyph wider than eight columns and one with a descender, off the frame's top-left and
+    // bottom-right corners and cut by a clip through both; the pixels under them hold a pattern
+    // that only their ink may change.
+    const PegFont& font = *pegDefaultFont(5);
+    const int wW = font.charWidth('W'), wg = font.charWidth('g');
+    ASSERT_GT(wW, 8);
+    const PegRect frame(0, 0, 31, 27);
+    const struct
+    {
+        int x, y;
+        PegRect clip;
+    } cases[] = {{-3, -2, frame},
+                 {31 - wW - wg + 5, 27 - font.height + 4, frame},
+                 {2, 1, PegRect(6, 5, wW + 4, 14)}};
+    const uint16_t ink = 0xF800;
+    const auto pattern = [](int x, int y) {
+        return static_cast<uint16_t>(1 + (x * 31 + y * 7) % 200);
+    };
+    PegKit kit(8, 8);
+    for (const auto& c : cases)
+    {
+        CountingScreen screen(frame);
+        PegThing::setScreen(&screen);
+        for (int y = 0; y <= frame.bottom; ++y)
+            for (int x = 0; x <= frame.right; ++x)
+                screen.frame()[y * (frame.right + 1) + x] = pattern(x, y);
+        PegThing thing(frame);
+        thing.mClip = c.clip;
+        thing.beginDraw();
+        thing.drawText({static_cast<int16_t>(c.x), static_cast<int16_t>(c.y)}, "Wg",
+                       PegColor(ink, 0, 0), font);
+        thing.endDraw();
+        PegRect inked;
+        for (int y = 0; y <= frame.bottom; ++y)
+            for (int x = 0; x <= frame.right; ++x)
+            {
+                const int wx = x - c.x, gx = wx - wW, row = y - c.y;
+                const bool set = c.clip.contains(x, y) && row >= 0 && row < font.height &&
+                                 (wx < wW ? wx >= 0 && font.pixel('W', wx, row)
+                                          : gx < wg && font.pixel('g', gx, row));
+                if (set)
+                    inked |= PegRect(x, y, x, y);
+                EXPECT_EQ(set ? ink : pattern(x, y), screen.getPixel(x, y))
+                    << c.x << "," << c.y << ": " << x << "," << y;
+            }
+        EXPECT_GT(inked.width(), 8) << c.x << "," << c.y;
+        ASSERT_EQ(1u, screen.copies.size());
+        EXPECT_EQ(inked, screen.copies[0]) << c.x << "," << c.y;
+    }
+    PegThing::setScreen(&kit.screen);
+}
