@@ -292,9 +292,14 @@ void* CMemoryPool::allocate()
         return block;
     }
     TCSI_ASSERT(index < m_count);
-    // A set flag here means the ring held an index twice: the pool is corrupt.
-    TCSI_ASSERT_TEXT(inUseFlag(index).exchange(1, std::memory_order_acq_rel) == 0,
+    // A set flag here means the ring held an index twice: the pool is corrupt. Only the thread
+    // that took the index from the ring or its cache sets the flag, so a load and a store do,
+    // where an exchange would first wait for every store of the thread still under way (a block
+    // freed on another processor, the queue's lines of a message just sent).
+    std::atomic<uint8_t>& inUse = inUseFlag(index);
+    TCSI_ASSERT_TEXT(inUse.load(std::memory_order_relaxed) == 0,
                      "block taken from the free ring is already in use");
+    inUse.store(1, std::memory_order_relaxed);
     noteFreeCount(cache != nullptr ? cache->count.load(std::memory_order_relaxed) : 0);
     return blockAt(index);
 }

@@ -26,6 +26,17 @@ thread_local OMThread* t_currentThread = nullptr;
 // a sleep costs the sender a system call and the sleeper a return from an idle processor, several
 // microseconds between them; the watch pays where the next event comes sooner than that.
 constexpr std::chrono::nanoseconds kWatchTime = std::chrono::microseconds(10);
+// How often, at most, a thread takes the last queued entry while later sends may still join it
+// (a batch of messages whose sender is in a burst). A receiver faster than its sender takes
+// each batch when it holds a message or two, and the two threads then meet on the queue's lock
+// and its lines for nearly every message, which slows the sender most; left a few microseconds
+// longer, the batch takes the sends of the burst meanwhile at the cost of a join each. The thread
+// waits only while recent waits saw sends join, and only where the sender runs on another
+// processor meanwhile.
+constexpr std::chrono::nanoseconds kGatherTime = std::chrono::microseconds(8);
+// How often a gathering thread looks whether sends still join; it takes the batch at the first
+// look that finds none since the last. Each look moves the line of the queue's lock once.
+constexpr std::chrono::nanoseconds kGatherLook = std::chrono::nanoseconds(1500);
 // The odds of a move: a try that paid adds one (up to the cap), one in vain takes two, so the move
 // is made while at least about two of three recent tries paid; else once in so many chances.
 constexpr uint32_t kOddsCap = 8;
@@ -277,6 +288,7 @@ bool OMThread::queueOrMerge(OMEvent* event, OMReactive* receiver, MergeFn merge)
         if (m_ring[last].receiver == receiver && merge(*m_ring[last].event, *event))
         {
             // Joined an entry still queued: the wake-up that entry brought serves this one too.
+            noteJoin();
             return true;
         }
     }
@@ -294,7 +306,7 @@ bool OMThread::queueOrMerge(OMEvent* event, OMReactive* receiver, MergeFn merge)
     uint32_t tail = m_head + m_count;
     if (tail >= m_capacity)
         tail -= m_capacity;
-    m_ring[tail] = Entry{event, receiver};
+    m_ring[tail] = Entry{event, receiver, merge != nullptr};
     ++m_count;
     if (m_count > m_highWater)
         m_highWater = m_count;
@@ -321,7 +333,10 @@ bool OMThread::joinLast(OMReactive* receiver, JoinFn join, void* item)
     if (last >= m_capacity)
         last -= m_capacity;
     // An entry still queued: the wake-up it brought serves the item too.
-    return m_ring[last].receiver == receiver && join(*m_ring[last].event, item);
+    if (m_ring[last].receiver != receiver || !join(*m_ring[last].event, item))
+        return false;
+    noteJoin();
+    return true;
 }
 
 void OMThread::queueUrgent(OMEvent* event, OMReactive* receiver)
@@ -471,6 +486,8 @@ void OMThread::loop(const std::function<bool()>* done)
             {
                 if (m_stopping)
                     break;
+                if (gatherBeforeTake(lock))
+                    continue;
                 if (takeNext(entry))
                 {
                     if (yielded)
@@ -572,6 +589,52 @@ void OMThread::sleepLocked(std::unique_lock<std::mutex>& lock, bool watchFirst)
     // Whoever woke the thread counted it as awake; a wake-up from nobody (spurious) did not.
     if (!m_wakeSent.load(std::memory_order_relaxed))
         oxf::Activity::add();
+}
+
+void OMThread::noteJoin()
+{
+    // Under the lock: a plain step, as only the holder writes the count.
+    m_joins.store(m_joins.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
+bool OMThread::gatherBeforeTake(std::unique_lock<std::mutex>& lock)
+{
+    if (m_count != 1 || !m_ring[m_head].open || !m_urgent.empty() || !m_heldBack.empty() ||
+        !mayRunInParallel())
+        return false;
+    const auto now = std::chrono::steady_clock::now();
+    const auto until = m_lastOpenTake + kGatherTime;
+    if (now >= until || !m_gatherOdds.shouldTry())
+    {
+        // The take follows.
+        m_lastOpenTake = now;
+        return false;
+    }
+    // Without the lock, looking at the count of joins now and then only, so that the sends meet
+    // no line of this thread in between. The wait is short and ends by itself: a sender that
+    // waits for what it sent is served a few microseconds late, never hung.
+    const uint32_t before = m_joins.load(std::memory_order_relaxed);
+    uint32_t seen = before;
+    lock.unlock();
+    for (auto look = now + kGatherLook;;)
+    {
+        for (int i = 0; i < 16; ++i)
+            cpuRelax();
+        const auto time = std::chrono::steady_clock::now();
+        if (time >= until)
+            break;
+        if (time >= look)
+        {
+            const uint32_t joins = m_joins.load(std::memory_order_relaxed);
+            if (joins == seen)
+                break;
+            seen = joins;
+            look = time + kGatherLook;
+        }
+    }
+    lock.lock();
+    m_gatherOdds.note(m_joins.load(std::memory_order_relaxed) != before);
+    return true;
 }
 
 bool OMThread::watchForWake(std::unique_lock<std::mutex>& lock,

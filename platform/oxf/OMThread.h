@@ -135,6 +135,7 @@ private:
     {
         OMEvent* event = nullptr;
         OMReactive* receiver = nullptr;
+        bool open = false; // queued with a merge: later sends may still join it
     };
 
     // A move that pays only sometimes (a yield, a watch before sleeping): made while it paid in
@@ -166,6 +167,12 @@ private:
     // time; true when one came meanwhile.
     bool watchForWake(std::unique_lock<std::mutex>& lock,
                       std::chrono::steady_clock::time_point until);
+    // Under the lock, before a take: leaves a batch that its sender is still adding to a moment
+    // longer (see kGatherTime in the source); true when it let go of the lock meanwhile, so the
+    // queue must be looked at again.
+    bool gatherBeforeTake(std::unique_lock<std::mutex>& lock);
+    // Under the lock: a send joined a queued entry.
+    void noteJoin();
     // Under the lock: whether this queuing must notify the sleeping thread.
     bool takeWake();
     // Brackets a timed wait of this thread on the virtual clock: nothing queued here can be
@@ -190,6 +197,9 @@ private:
     bool m_wakeRequested = false;
     bool m_counting = false;     // queued events and the thread count as work (see Activity.h)
     bool m_virtualSleep = false; // in a timed wait on the virtual clock, queued events not counted
+    // Sends that joined a queued entry instead of queuing one: written under the lock, read
+    // without it by a thread that leaves its batch to gather.
+    std::atomic<uint32_t> m_joins{0};
 
     // The wake-up, apart: a thread watching for it reads the flag in a loop, which must not take
     // the line of the lock from the senders. The sleeping thread was notified and has not yet
@@ -207,6 +217,8 @@ private:
     alignas(64) std::vector<Entry> m_heldBack; // events of a reactive busy in an outer step
     Odds m_yieldOdds;                          // a yield on running dry finds an event after it
     Odds m_watchOdds;                          // a wait ends within the watch's time
+    Odds m_gatherOdds;                         // sends join the batch left to gather
+    std::chrono::steady_clock::time_point m_lastOpenTake{}; // the last take of a lone open entry
     int m_depth = 0;
     bool m_started = false;
     bool m_exited = false;
