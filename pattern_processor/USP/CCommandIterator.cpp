@@ -590,19 +590,28 @@ void Iterator::tellObservers(const CCommandPtr& command, bool silent)
     }
 }
 
+// A plain stitch may be made in the command out held: true when it was.
+inline bool Iterator::takePlainStep(CCommandPtr& out, bool silent, bool updatingFadeAndBreak,
+                                    bool& lastPattern)
+{
+    if (!stepToPlainAction(out, silent, updatingFadeAndBreak))
+    {
+        return false;
+    }
+    tellObservers(out, silent);
+    // The action is not its segment's last, so only the pattern's flag can change.
+    lastPattern = lastPattern || isLastPattern();
+    return true;
+}
+
 void Iterator::getNextCommand(CCommandPtr& out, bool silent, bool updatingFadeAndBreak,
                               bool& lastPattern, bool& lastAction, bool& lastActionOfPattern)
 {
-    // A plain stitch may be made in the command out held.
-    if (stepToPlainAction(out, silent, updatingFadeAndBreak))
+    if (!takePlainStep(out, silent, updatingFadeAndBreak, lastPattern))
     {
-        tellObservers(out, silent);
-        // The action is not its segment's last, so only the pattern's flag can change.
-        lastPattern = lastPattern || isLastPattern();
-        return;
+        takeNextCommand(out, silent, updatingFadeAndBreak, lastPattern, lastAction,
+                        lastActionOfPattern);
     }
-    takeNextCommand(out, silent, updatingFadeAndBreak, lastPattern, lastAction,
-                    lastActionOfPattern);
 }
 
 void Iterator::takeNextCommand(CCommandPtr& out, bool silent, bool updatingFadeAndBreak,
@@ -1453,29 +1462,22 @@ bool Iterator::finishSewCommand(const CCommandPtr& out, bool silent, bool& lastP
 void Iterator::getNextDualLayeredCommand(CCommandPtr& out, bool silent, bool& lastPattern,
                                          bool& lastAction, bool& lastActionOfPattern)
 {
-    // makeSewCommand's way, with the usual step, a plain stitch, taken here directly.
+    // makeSewCommand's way, with the usual step, a plain stitch, taken here directly: it has no
+    // break of its own and only swaps its X with the last one.
     bool fromStopSkip = false;
-    if (stepToPlainAction(out, silent, false))
+    const bool plainStep = takePlainStep(out, silent, false, lastPattern);
+    if (!plainStep)
     {
-        tellObservers(out, silent);
-        // The action is not its segment's last, so only the pattern's flag can change.
-        lastPattern = lastPattern || isLastPattern();
-        if (m_plainStep && out->getKind() == eSew)
-        {
-            const double own = out->getMyAbsX();
-            out->setMyAbsX(m_myLastAbsX);
-            m_myLastAbsX = own;
-        }
-        else
-        {
-            tagBreak(out);
-            fromStopSkip =
-                finishSewCommand(out, silent, lastPattern, lastAction, lastActionOfPattern);
-        }
+        takeNextCommand(out, silent, false, lastPattern, lastAction, lastActionOfPattern);
+    }
+    if (plainStep && m_plainStep && out->getKind() == eSew)
+    {
+        const double own = out->getMyAbsX();
+        out->setMyAbsX(m_myLastAbsX);
+        m_myLastAbsX = own;
     }
     else
     {
-        takeNextCommand(out, silent, false, lastPattern, lastAction, lastActionOfPattern);
         tagBreak(out);
         fromStopSkip = finishSewCommand(out, silent, lastPattern, lastAction, lastActionOfPattern);
     }

@@ -122,6 +122,9 @@ public:
 
     private:
         void orFlags(bool& lastPattern, bool& lastAction, bool& lastActionOfPattern);
+        // getNextCommand's plain step: true when it made the command.
+        bool takePlainStep(CCommandPtr& out, bool silent, bool updatingFadeAndBreak,
+                           bool& lastPattern);
         // getNextCommand's way where the step is not a plain one.
         void takeNextCommand(CCommandPtr& out, bool silent, bool updatingFadeAndBreak,
                              bool& lastPattern, bool& lastAction, bool& lastActionOfPattern);
