@@ -39,6 +39,7 @@ void COutputItem::initializeItem(SYMI::CStepTokenPtr token)
         CMutexGuard guard(getPropagationMutex());
         CItem::send(m_itemId, getItemType(), true, m_description, getValue(), m_factor, m_rangeMin,
                     m_rangeMax, m_unit);
+        m_route = &PFEI::CMsgPFEItemValueChanged::getRoute(m_itemId);
         m_initialized.store(true);
     }
     token = nullptr;
@@ -59,9 +60,10 @@ void COutputItem::onValueChanged(double value)
 {
     // A moving motor changes its items at every step; a message for an id nobody shows is not
     // made.
-    if (m_initialized.load() && PFEI::CMsgPFEItemValueChanged::isHeard(m_itemId))
+    if (m_initialized.load() && PFEI::CMsgPFEItemValueChanged::isHeard(*m_route))
     {
-        PFEI::CMsgPFEItemValueChanged::CMsgPFEItemValueChangedSender::send(m_itemId, value);
+        PFEI::CMsgPFEItemValueChanged::CMsgPFEItemValueChangedSender::send(m_itemId, value,
+                                                                           m_route);
     }
 }
 

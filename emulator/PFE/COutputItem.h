@@ -41,6 +41,8 @@ private:
     double m_rangeMax = 0.0;
     double m_rangeMin = 0.0;
     std::string m_unit;
+    // The item id's receiver list, taken at the announcement.
+    MSGI::IMsgReceiverList* m_route = nullptr;
 };
 
 class CBinaryOutputItem final : public COutputItem

@@ -21,6 +21,10 @@ public:
         : TItemRoutedMessage(std::move(itemId), value)
     {
     }
+    CMsgPFEItemValueChanged(std::string itemId, double value, MSGI::IMsgReceiverList* route)
+        : TItemRoutedMessage(std::move(itemId), value, route)
+    {
+    }
 
     uint32_t getTimeStamp() const { return m_timeStamp; }
 

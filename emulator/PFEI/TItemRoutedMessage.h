@@ -4,9 +4,12 @@
 // Each class keeps one registry, a map from item id to a receiver list, shared by all its
 // receivers and guarded by the class channel's mutex (the channel holds it while it delivers).
 // A receiver gets nothing until it subscribes an item id, and may subscribe several; the list
-// of an id is made on its first subscription and then kept, so delivery only looks the id up.
+// of an id is made on its first subscription (or getRoute) and then kept, so delivery only looks
+// the id up.
 // A message whose id has no list reaches nobody. Destroying a receiver takes it out of every
-// list before its members go.
+// list before its members go. A sender of many changes of one id (an output item) takes the id's
+// list once (getRoute) and makes its messages with it, so that neither the check for a
+// listener nor the delivery looks the id up again.
 #pragma once
 
 #include "ExternalSource/PrecompiledHeader/CMutex.h"
@@ -33,6 +36,11 @@ public:
         : m_itemId(std::move(itemId)), m_value(value)
     {
     }
+    // route: the item id's list, as getRoute gave it.
+    TItemRoutedMessage(std::string itemId, double value, MSGI::IMsgReceiverList* route)
+        : m_itemId(std::move(itemId)), m_value(value), m_route(route)
+    {
+    }
 
     const std::string& getItemId() const { return m_itemId; }
     double getValue() const { return m_value; }
@@ -45,6 +53,8 @@ public:
 
     bool deliverToReceivers(MSGI::IMsgReceiverList&, MSGI::IMsgReceiver* target) override
     {
+        if (m_route != nullptr)
+            return m_route->deliver(*this, target);
         const auto found = registry().find(m_itemId);
         return found != registry().end() && found->second->deliver(*this, target);
     }
@@ -62,6 +72,29 @@ public:
         CMutexGuard guard(channel.getMutex());
         const auto found = registry().find(itemId);
         return found != registry().end() && found->second->size() > 0;
+    }
+
+    // The list of receivers subscribed under the item id, made empty when it has none yet; kept
+    // as long as the registry is.
+    static MSGI::IMsgReceiverList& getRoute(const std::string& itemId)
+    {
+        CMutexGuard guard(Base::getStaticChannel().getMutex());
+        std::unique_ptr<MSGI::IMsgReceiverList>& list = registry()[itemId];
+        if (!list)
+            list = std::make_unique<MSGI::IMsgReceiverList>();
+        return *list;
+    }
+
+    // As isHeard(itemId), for the id's list as getRoute gave it.
+    static bool isHeard(const MSGI::IMsgReceiverList& route)
+    {
+        if (!MSGI::CPendingMessages::isMessagingStarted())
+            return true;
+        MSGI::IMsgChannel& channel = Base::getStaticChannel();
+        if (channel.getZone().isEnabled(TCSI::eInfo))
+            return true;
+        CMutexGuard guard(channel.getMutex());
+        return route.size() > 0;
     }
 
     using Base::getReceiverCount;
@@ -118,6 +151,8 @@ private:
 
     std::string m_itemId;
     double m_value = 0.0;
+    // Not serialised: a message read back finds its list by the id.
+    MSGI::IMsgReceiverList* m_route = nullptr;
 };
 
 } // namespace PFEI

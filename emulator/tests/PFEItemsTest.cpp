@@ -159,7 +159,7 @@ TEST_F(PFEItemsTest, APanelValueChangesThePairedOutputOnceAndAnEqualOneNothing)
 
 // An announced output item whose id nobody subscribed makes no message for its changes (the
 // process-wide serial numbers of two messages made around the change are consecutive); once a
-// panel subscribes, its changes reach it.
+// panel subscribes, its changes reach it, and when it lets go they make none again.
 TEST_F(PFEItemsTest, AChangeOfAnItemNobodyShowsMakesNoMessage)
 {
     ASSERT_TRUE(load(file({input("QuietSource", "0"),
@@ -179,6 +179,10 @@ TEST_F(PFEItemsTest, AChangeOfAnItemNobodyShowsMakesNoMessage)
     m_panelThread->run([this] { panel->subscribe("Quiet", true); });
     EXPECT_EQ(2u, serialAround(6.0));
     EXPECT_EQ(panel->take(), (std::vector<std::string>{"changed Quiet=6"}));
+
+    m_panelThread->run([this] { panel->subscribe("Quiet", false); });
+    EXPECT_EQ(1u, serialAround(7.0));
+    EXPECT_TRUE(panel->take().empty());
 }
 
 TEST_F(PFEItemsTest, ASavedValueBeatsTheInitialOneAndASaveRequestWritesTheCurrentValue)
