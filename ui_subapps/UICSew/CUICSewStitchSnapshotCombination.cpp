@@ -282,6 +282,11 @@ void CUICSewStitchSnapshotCombination::activate(UICI::CUIConfirmationPtr)
                    PARI::SEW_SEGMENT_CURRENT_REPETITION, PARI::SEW_MULTI_PATTERN_MOVE,
                    PARI::TAV_ALLOWED_NEEDLE_BAR_RANGE})
         subscribe(id, true);
+    // The controller publishes its pattern index only when it changes: a picture after an empty
+    // one points at the index as it stands, though nothing was published since this activation.
+    const PARI::CVariant* index =
+        valueOf(PARI::CMsgPARParameterChanged::getLastParameter(PARI::SEW_ELEMENT_PATTERN_INDEX));
+    m_publishedIndex = index != nullptr ? index->getLong() : -1;
     updateDisplayWidth();
 }
 

@@ -273,6 +273,24 @@ TEST_F(CombinationSnapshot, APictureAfterAnEmptyOnePointsAtThePublishedIndexAgai
     EXPECT_TRUE(requests().empty());
 }
 
+// A window's snapshot that starts while the controller's index stands unchanged: it learns the
+// index from the last published one, so its picture after an empty one points at it too.
+TEST_F(CombinationSnapshot, ALaterSnapshotPointsAtTheIndexPublishedBeforeItStarted)
+{
+    publishValue<int32_t>(PARI::SEW_ELEMENT_PATTERN_INDEX, 0);
+    Combination* later = ready();
+    post({}, true);
+    post({{0, kDown}}, true);
+    ui([&] {
+        EXPECT_EQ(0.0f, later->getValue());
+        EXPECT_GE(later->getSelectedPatternModel()->getMaximum(), 0.0f);
+    });
+    onUIThread([&] { later->deInitialize(CUIConfirmation::create(&rootCB)); });
+    OXF::waitAllIdle();
+    onUIThread([&] { later->terminate(); });
+    OXF::waitAllIdle();
+}
+
 TEST_F(CombinationSnapshot, ThePublishedPatternIndexNotifiesOnlyWhenItChanges)
 {
     CThreadCountingObserver observer;
