@@ -64,14 +64,10 @@ public:
     // starts a message waits for receivers yet to come: true then.
     static bool isHeard(const std::string& itemId)
     {
-        if (!MSGI::CPendingMessages::isMessagingStarted())
-            return true;
-        MSGI::IMsgChannel& channel = Base::getStaticChannel();
-        if (channel.getZone().isEnabled(TCSI::eInfo))
-            return true;
-        CMutexGuard guard(channel.getMutex());
-        const auto found = registry().find(itemId);
-        return found != registry().end() && found->second->size() > 0;
+        return heard([&] {
+            const auto found = registry().find(itemId);
+            return found != registry().end() && found->second->size() > 0;
+        });
     }
 
     // The list of receivers subscribed under the item id, made empty when it has none yet; kept
@@ -88,13 +84,7 @@ public:
     // As isHeard(itemId), for the id's list as getRoute gave it.
     static bool isHeard(const MSGI::IMsgReceiverList& route)
     {
-        if (!MSGI::CPendingMessages::isMessagingStarted())
-            return true;
-        MSGI::IMsgChannel& channel = Base::getStaticChannel();
-        if (channel.getZone().isEnabled(TCSI::eInfo))
-            return true;
-        CMutexGuard guard(channel.getMutex());
-        return route.size() > 0;
+        return heard([&] { return route.size() > 0; });
     }
 
     using Base::getReceiverCount;
@@ -141,6 +131,19 @@ public:
     };
 
 private:
+    // isHeard's rule: heard before messaging starts and while the trace takes the channel's
+    // messages; else as listed says, asked under the channel's mutex.
+    template <class TListed> static bool heard(TListed&& listed)
+    {
+        if (!MSGI::CPendingMessages::isMessagingStarted())
+            return true;
+        MSGI::IMsgChannel& channel = Base::getStaticChannel();
+        if (channel.getZone().isEnabled(TCSI::eInfo))
+            return true;
+        CMutexGuard guard(channel.getMutex());
+        return listed();
+    }
+
     // Made before the first thread runs (by the first subscription or delivery) and kept to the
     // end of the process, as the channel is.
     static std::map<std::string, std::unique_ptr<MSGI::IMsgReceiverList>>& registry()

@@ -725,15 +725,6 @@ bool Iterator::stepToPlainAction(CCommandPtr& out, bool silent, bool updatingFad
 namespace
 {
 
-void prefetchLines(const void* object, std::size_t size)
-{
-    const char* bytes = static_cast<const char*>(object);
-    for (std::size_t line = 0; line < size; line += 64)
-    {
-        __builtin_prefetch(bytes + line);
-    }
-}
-
 // One step of asking for what a walk reads of a segment's links when it enters the segment:
 // the link tables, then the links, then their parameters, each step reading only what the one
 // before asked for, so that no step waits for memory.

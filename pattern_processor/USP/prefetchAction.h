@@ -9,13 +9,19 @@
 namespace USP
 {
 
-inline void prefetchAction(const AElement* element)
+// Asks for every line of the size bytes from object on.
+inline void prefetchLines(const void* object, std::size_t size)
 {
-    const char* bytes = reinterpret_cast<const char*>(element);
-    for (std::size_t line = 0; line < sizeof(CAction); line += 64)
+    const char* bytes = static_cast<const char*>(object);
+    for (std::size_t line = 0; line < size; line += 64)
     {
         __builtin_prefetch(bytes + line);
     }
+}
+
+inline void prefetchAction(const AElement* element)
+{
+    prefetchLines(element, sizeof(CAction));
 }
 
 } // namespace USP
