@@ -15,7 +15,7 @@ export CCACHE_NOHASHDIR := true
 export CCACHE_COMPILERCHECK := content
 export CCACHE_SLOPPINESS := pch_defines,time_macros
 
-.PHONY: all deps build run test test-whole check asan tsan bench bench-run fuzz-smoke format format-check clean
+.PHONY: all deps build run test test-whole check asan tsan bench bench-run fuzz-smoke format format-check ci-turn clean
 
 all: build
 
@@ -112,6 +112,12 @@ format-check: deps
 	    '(?s)DEATH[A-Z_]*\((?:[^()]|\((?:[^()]|\((?:[^()]|\([^()]*\))*\))*\))*?,\s*""\s*\)' || true); \
 	if [ -n "$$found" ]; then echo "$$found"; \
 	  echo 'format-check: a death test names the message it expects, not DEATH(..., "")'; exit 1; fi
+
+# The sanitizer that CI on a slow machine runs first: flipped once by every submission, so two
+# submissions in a row run both.
+ci-turn:
+	@case "$$(cat .ci/sanitizer-turn)" in asan) next=tsan ;; *) next=asan ;; esac; \
+	  echo $$next > .ci/sanitizer-turn; echo "CI's sanitizer turn is now $$next"
 
 clean:
 	rm -rf build build-asan build-tsan build-bench build-fuzz

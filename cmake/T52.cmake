@@ -41,6 +41,55 @@ function(t52_component_sources dir out)
   set(${out} ${srcs} PARENT_SCOPE)
 endfunction()
 
+# Unity batches of our own: CMake's name each source by its absolute path, which makes every
+# object of a clone in another folder a miss in the compiler cache. These include each source by
+# its path below the source root (found through the include path, which ccache's base folder
+# turns relative), so clones anywhere share the cache. Call after every source of the target is
+# added: sources marked SKIP_UNITY_BUILD_INCLUSION, generated ones and those of other targets too
+# (SHARED) compile alone, as before.
+function(t52_unity_batches tgt batch)
+  get_target_property(srcs ${tgt} SOURCES)
+  get_target_property(alone ${tgt} T52_COMPILE_ALONE)
+  set(taken "")
+  foreach(src IN LISTS srcs)
+    get_filename_component(path ${src} ABSOLUTE)
+    get_source_file_property(skip ${path} SKIP_UNITY_BUILD_INCLUSION)
+    if(skip OR NOT path MATCHES "\\.cpp$" OR path IN_LIST alone)
+      continue()
+    endif()
+    string(FIND "${path}" "${CMAKE_BINARY_DIR}/" generated)
+    if(generated EQUAL 0)
+      continue()
+    endif()
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${path})
+    if(rel MATCHES "^\\.\\.")
+      continue()
+    endif()
+    list(APPEND taken ${rel})
+  endforeach()
+  set(index 0)
+  set(count 0)
+  set(text "")
+  set(batches "")
+  list(LENGTH taken total)
+  set(done 0)
+  foreach(rel IN LISTS taken)
+    string(APPEND text "#include \"${rel}\"\n")
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/${rel} PROPERTIES HEADER_FILE_ONLY ON)
+    math(EXPR count "${count} + 1")
+    math(EXPR done "${done} + 1")
+    if(count EQUAL batch OR done EQUAL total)
+      set(unity ${CMAKE_BINARY_DIR}/unity/${tgt}_${index}.cpp)
+      file(CONFIGURE OUTPUT ${unity} CONTENT "${text}")
+      list(APPEND batches ${unity})
+      math(EXPR index "${index} + 1")
+      set(count 0)
+      set(text "")
+    endif()
+  endforeach()
+  target_sources(${tgt} PRIVATE ${batches})
+endfunction()
+
 function(t52_add_components)
   set(objs "")
   foreach(comp IN LISTS ARGN)
@@ -53,11 +102,11 @@ function(t52_add_components)
     if(srcs)
       add_library(t52_${name} OBJECT ${srcs})
       target_link_libraries(t52_${name} PUBLIC t52_common)
-      set_target_properties(t52_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 24)
       # A component may add settings of its own (extra libraries, generated files).
       if(EXISTS ${dir}/component.cmake)
         include(${dir}/component.cmake)
       endif()
+      t52_unity_batches(t52_${name} 24)
       list(APPEND objs $<TARGET_OBJECTS:t52_${name}>)
     endif()
   endforeach()
@@ -81,6 +130,10 @@ endfunction()
 # optimisation and takes a quarter of the plain build's compile time at -O2; the code under test
 # keeps the build's level. Empty keeps the build's level for the tests too.
 set(T52_TEST_OPTIMIZE "-O1" CACHE STRING "Optimisation of the test programs' own code")
+
+# Run each test program in a few processes, each taking its share of the tests, instead of one
+# process per test (the sanitizer builds: see t52_add_tests).
+option(T52_TEST_SHARDS "One CTest entry per share of a test program's tests" OFF)
 
 # The test framework's header, precompiled once and shared by every test program. Its target
 # compiles with exactly the test programs' flags, which sharing a precompiled header requires.
@@ -113,12 +166,16 @@ function(t52_add_tests name dir)
   target_link_libraries(${tgt} PRIVATE t52 GTest::gtest GTest::gtest_main)
   target_compile_options(${tgt} PRIVATE ${T52_TEST_OPTIMIZE})
   target_precompile_headers(${tgt} REUSE_FROM t52_test_pch)
-  set_target_properties(${tgt} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # The scratch folder's source is every test program's and the fuzz replay's: it compiles alone.
+  set_target_properties(${tgt} PROPERTIES T52_COMPILE_ALONE ${CMAKE_SOURCE_DIR}/cmake/TestScratchFolder.cpp)
   set(T52_THREAD_TESTS "")
   set(T52_SERIAL_TESTS "")
+  set(T52_SHARDS 2)
+  set(T52_APART_TESTS "")
   if(EXISTS ${dir}/tests.cmake)
     include(${dir}/tests.cmake)
   endif()
+  t52_unity_batches(${tgt} 8)
   set(filter "*")
   if(T52_SANITIZE STREQUAL "thread" AND NOT T52_THREAD_TESTS STREQUAL "")
     if(T52_THREAD_TESTS STREQUAL "NONE")
@@ -174,12 +231,38 @@ function(t52_add_tests name dir)
         ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
         ENVIRONMENT_MODIFICATION "T52_BUILD_DIR=set:${CMAKE_BINARY_DIR}")
   endif()
+  # Tests that only other entries run get none of their own: those on a real display (suites
+  # named *OnDisplay*, run by their virtual X server's entries) and those tests.cmake names in
+  # T52_APART_TESTS (a test's own child process, say).
+  set(apart "*OnDisplay*")
+  if(NOT T52_APART_TESTS STREQUAL "")
+    string(APPEND apart ":${T52_APART_TESTS}")
+  endif()
   if(NOT shared STREQUAL "")
-    if(filter MATCHES "-")
-      string(APPEND filter ":${shared}")
-    else()
-      string(APPEND filter "-${shared}")
-    endif()
+    string(APPEND apart ":${shared}")
+  endif()
+  if(filter MATCHES "-")
+    string(APPEND filter ":${apart}")
+  else()
+    string(APPEND filter "-${apart}")
+  endif()
+  if(T52_TEST_SHARDS)
+    # Sharded: the program's tests in T52_SHARDS processes (tests.cmake may set it), each
+    # running its share of them one after the other, as gtest's sharding deals them out. A
+    # process that starts a sanitizer build of the whole machine costs more than most tests, and
+    # a share of tests in one process also shows what passes only alone.
+    math(EXPR last "${T52_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${tgt}.shard${shard}
+               COMMAND ${tgt} --gtest_filter=${filter} --gtest_brief=1
+               WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+      set_tests_properties(${tgt}.shard${shard} PROPERTIES
+        LABELS "${name}"
+        TIMEOUT 1800
+        ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};GTEST_TOTAL_SHARDS=${T52_SHARDS};GTEST_SHARD_INDEX=${shard}"
+        ENVIRONMENT_MODIFICATION "T52_BUILD_DIR=set:${CMAKE_BINARY_DIR}")
+    endforeach()
+    return()
   endif()
   gtest_discover_tests(${tgt}
     DISCOVERY_MODE PRE_TEST

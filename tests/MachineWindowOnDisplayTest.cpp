@@ -2,6 +2,7 @@
 // folder: whatever size the host gives the simulator window, the window shows what fits and the
 // machine ends in order on SIGTERM; a display that goes away under the window (its client
 // killed, the window destroyed) ends the machine in order too.
+#include "tests/DisplayTestSkip.h"
 #include "tests/T52ProcessTools.h"
 #include "tests/XServerWindowTools.h"
 
@@ -47,7 +48,7 @@ protected:
     void SetUp() override
     {
         if (const std::string missing = t52process::xServerMissing(); !missing.empty())
-            GTEST_SKIP() << missing;
+            T52_DISPLAY_TEST_CANNOT_RUN(missing);
         ASSERT_FALSE(m_machine.dir.empty());
         ASSERT_TRUE(
             m_run.start(m_machine.dir, {"T52_HEADLESS=0",

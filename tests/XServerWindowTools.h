@@ -4,6 +4,7 @@
 // and compares the machine screen's rectangle of the X server's screenshot with a golden picture.
 #pragma once
 
+#include "tests/DisplayTestSkip.h"
 #include "tests/T52UserInterfaceTools.h"
 
 #include "platform/win/WinHostWindow.h"
@@ -43,7 +44,7 @@ protected:
     void SetUp() override
     {
         if (const std::string missing = xServerMissing(); !missing.empty())
-            GTEST_SKIP() << missing;
+            T52_DISPLAY_TEST_CANNOT_RUN(missing);
         TBase::SetUp();
         if (this->HasFatalFailure())
             return;

@@ -3,6 +3,7 @@
 // rendered on the machine's own 16-bit screen (washed fills wash what lies under them, as the
 // window shows them) normal, with one button pressed and with all disabled, and compared with
 // golden pictures.
+#include "tests/DisplayTestSkip.h"
 #include "ui_framework/UIF/CUIFButton.h"
 #include "ui_framework/UIF/CUIFDefaultPresentationModel.h"
 #include "ui_framework/UIF/CUIFDefaultValueModel.h"
@@ -220,10 +221,11 @@ protected:
     void SetUp() override
     {
         if (!WinHostWindow::displayWanted())
-            GTEST_SKIP() << "no display; the Xvfb test runs this under xvfb-run";
+            T52_DISPLAY_TEST_CANNOT_RUN("no display; the Xvfb test runs this under xvfb-run");
         for (const char* tool : {"xdotool", "import", "compare"})
             if (!hasTool(tool))
-                GTEST_SKIP() << tool << " is not installed (tools/install-deps installs it)";
+                T52_DISPLAY_TEST_CANNOT_RUN(std::string(tool) +
+                                            " is not installed (tools/install-deps installs it)");
         // What the window must show after the click: the demo with the value 4, drawn in
         // memory before the window thread owns the kit.
         {

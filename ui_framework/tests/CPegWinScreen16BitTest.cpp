@@ -1,4 +1,5 @@
 #include "ui_framework/UUIWin32/CPegWinScreen16Bit.h"
+#include "tests/DisplayTestSkip.h"
 #include "ui_framework/tests/GoldenPicture.h"
 #include "ui_framework/tests/ScreenScene.h"
 
@@ -216,7 +217,7 @@ TEST(CPegWinScreen16Bit, SceneAndScreenCopyMatchTheGoldenPicture)
 TEST(HostWindowOnDisplay, KeepsItsNativeWindowFromOpeningToTheFirstPicture)
 {
     if (!WinHostWindow::displayWanted())
-        GTEST_SKIP() << "no display; the Xvfb test runs this under xvfb-run";
+        T52_DISPLAY_TEST_CANNOT_RUN("no display; the Xvfb test runs this under xvfb-run");
     auto window = WinHostWindow::open("UUIWin", 0, 0, 320, 240, WinHostWindow::Backend::Sdl);
     ASSERT_NE(nullptr, window);
     const uint64_t opened = window->nativeId();
@@ -234,7 +235,7 @@ TEST(HostWindowOnDisplay, KeepsItsNativeWindowFromOpeningToTheFirstPicture)
 TEST(HostWindowOnDisplay, AnErrorAboutAWindowItClosedItselfIsLetGo)
 {
     if (!WinHostWindow::displayWanted())
-        GTEST_SKIP() << "no display; the Xvfb test runs this under xvfb-run";
+        T52_DISPLAY_TEST_CANNOT_RUN("no display; the Xvfb test runs this under xvfb-run");
     auto window = WinHostWindow::open("UUIWin", 0, 0, 320, 240, WinHostWindow::Backend::Sdl);
     ASSERT_NE(nullptr, window);
     const auto closed = static_cast<Window>(window->nativeId());
@@ -263,7 +264,7 @@ TEST(HostWindowOnDisplay, AnErrorAboutAWindowItClosedItselfIsLetGo)
 TEST(HostWindowOnDisplay, ShowsTheSceneExactly)
 {
     if (!WinHostWindow::displayWanted())
-        GTEST_SKIP() << "no display; the Xvfb test runs this under xvfb-run";
+        T52_DISPLAY_TEST_CANNOT_RUN("no display; the Xvfb test runs this under xvfb-run");
     auto window = WinHostWindow::open("UUIWin", 0, 0, 320, 240, WinHostWindow::Backend::Sdl);
     ASSERT_NE(nullptr, window);
     ASSERT_NE(0u, window->nativeId());

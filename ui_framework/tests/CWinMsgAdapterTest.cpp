@@ -1,4 +1,5 @@
 #include "ui_framework/UUIWin32/CWinMsgAdapter.h"
+#include "tests/DisplayTestSkip.h"
 #include "ui_framework/UIF/UIFKit.h"
 #include "ui_framework/UUII/CUUIWinThread.h"
 #include "ui_framework/tests/WindowThreadSupport.h"
@@ -139,7 +140,7 @@ protected:
         registry = windowthread::useFreshRegistry("adapter");
         prepareRegistry();
         if (onDisplay() && !WinHostWindow::displayWanted())
-            GTEST_SKIP() << "no display; the Xvfb test runs this under xvfb-run";
+            T52_DISPLAY_TEST_CANNOT_RUN("no display; the Xvfb test runs this under xvfb-run");
         ASSERT_NO_FATAL_FAILURE(windowthread::startFramework(!onDisplay()));
         runner = std::make_unique<windowthread::WindowRunner>();
         ASSERT_NO_FATAL_FAILURE(windowthread::startWindowLoop(started));

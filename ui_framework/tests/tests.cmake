@@ -11,7 +11,7 @@ if(T52_XVFB_RUN)
            COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 640x480x24 -noreset" $<TARGET_FILE:${tgt}>
                    "--gtest_filter=HostWindowOnDisplay.*:AdapterOnDisplayTest.*:AdapterCorruptStore*:ButtonDemoOnDisplay.*")
   set_tests_properties(HostWindowOnXvfb PROPERTIES
-    LABELS "${name};x11" TIMEOUT 120 RUN_SERIAL TRUE
+    LABELS "${name};x11" TIMEOUT 120 RESOURCE_LOCK x11
     # The display libraries keep allocations to the end of the process (see tests/tests.cmake).
     ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR};T52_HEADLESS=0;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
@@ -20,3 +20,5 @@ endif()
 # Status, Window ...) stay out of the other tests' unity batch.
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/CPegWinScreen16BitTest.cpp
   PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# The corrupt-store cases open the host window on the display like the adapter's display tests.
+set(T52_APART_TESTS "AdapterCorruptStore*")

@@ -19,3 +19,6 @@ set(T52_SHARED_BOOT_SUITES ServiceWindowCensus
   ServicePages/ServicePageEmbroideryTiles
   ServicePages/ServicePageSensorsBarrier
 )
+
+# The sanitizer builds' shares: every service page booted; a share a process takes stays short.
+set(T52_SHARDS 8)

@@ -20,8 +20,11 @@ const std::vector<CUIWinSetupLayout::SNavigation>& CUIWinSetupLayout::navigation
 {
     static const std::vector<SNavigation> links = [] {
         std::vector<SNavigation> all;
+        // One link at a time: GCC 12 at -O3 takes the range insert of the inlined initializer
+        // lists for an overflow it is not.
         auto add = [&all](std::initializer_list<Link> block) {
-            all.insert(all.end(), block.begin(), block.end());
+            for (const Link& link : block)
+                all.push_back(link);
         };
 
         // Card 0, the main menu: display settings, touch calibration, sewing settings, the

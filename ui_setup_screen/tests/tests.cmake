@@ -10,3 +10,6 @@ endif()
 target_compile_definitions(${tgt} PRIVATE T52_SOURCE_FALLBACK="${CMAKE_SOURCE_DIR}")
 # Only the window's tests start threads (the booted machine's).
 set(T52_THREAD_TESTS "SetupWindow*:SetupPage*")
+
+# The sanitizer builds' shares: the setup screen booted; a share a process takes stays short.
+set(T52_SHARDS 6)

@@ -12,3 +12,6 @@ target_compile_definitions(${tgt} PRIVATE T52_SOURCE_FALLBACK="${CMAKE_SOURCE_DI
 set(T52_THREAD_TESTS "SewingWindow*:SewingPage*")
 # Suites whose cases share one boot of the machine.
 set(T52_SHARED_BOOT_SUITES SewingWindowCensus SewingWindowFixture)
+
+# The sanitizer builds' shares: the sewing screen booted; a share a process takes stays short.
+set(T52_SHARDS 8)
