@@ -4,7 +4,8 @@
 // the processor's own, bound to it and not silent, as the sewing controller takes it. Prints
 // each per command (per action for the snapshot; medians of several rounds after a warm-up round)
 // and the ratios, each with its goal and whether it is met. Goals, for both: within 100 times the
-// copy loop per command, and per command at 100,000 actions within 1.5 times the cost at 1,000.
+// copy loop per command; per command at 100,000 actions within 1.5 times the cost at 1,000 for
+// the walk, 1.3 times for the snapshot.
 #include "bench/BenchMode.h"
 #include "pattern_model/USP/CAction.h"
 #include "pattern_model/USP/CCombination.h"
@@ -72,36 +73,41 @@ bool processTree(USP::CProcessor& processor, const USP::AElementPtr& tree, int a
     return true;
 }
 
-// Nanoseconds per action of the visual snapshot of the whole pattern, by a processor that has
-// processed the combination (the median of kRuns snapshots after a warm-up one).
-double measureSnapshot(int actions)
+// Nanoseconds per action of the visual snapshot of the whole pattern at 1,000 and at 100,000
+// actions, each by a processor that has processed its combination: the medians of kRuns rounds
+// after a warm-up one, the two sizes taking turns in each round.
+void measureSnapshots(double& small, double& large)
 {
-    USP::CProcessor processor;
-    USP::AElementPtr tree = makeTree(actions);
-    if (!processTree(processor, tree, actions))
+    const int sizes[2] = {1000, 100000};
+    USP::CProcessor processors[2];
+    USP::AElementPtr trees[2];
+    std::vector<double> times[2];
+    small = large = 0.0;
+    for (int size = 0; size < 2; ++size)
     {
-        return 0.0;
+        trees[size] = makeTree(sizes[size]);
+        if (!processTree(processors[size], trees[size], sizes[size]))
+            return;
     }
-    std::vector<double> times;
     for (int run = 0; run <= kRuns; ++run)
     {
-        MSBI::CSewCombinationStitchesPtr records(new MSBI::CSewCombinationStitches);
-        bool inRange = true;
-        const auto begin = Clock::now();
-        const bool made = processor.getVisualStitchSnapshot(
-            0, -1, records.get(), PARI::CParameterPtr(), &inRange, nullptr, nullptr);
-        const double elapsed =
-            std::chrono::duration<double, std::nano>(Clock::now() - begin).count();
-        if (!made || records->getPatternCount() != 1)
+        for (int size = 0; size < 2; ++size)
         {
-            std::printf("the snapshot of %d actions failed\n", actions);
-        }
-        if (run > 0)
-        {
-            times.push_back(elapsed / actions);
+            MSBI::CSewCombinationStitchesPtr records(new MSBI::CSewCombinationStitches);
+            bool inRange = true;
+            const auto begin = Clock::now();
+            const bool made = processors[size].getVisualStitchSnapshot(
+                0, -1, records.get(), PARI::CParameterPtr(), &inRange, nullptr, nullptr);
+            const double elapsed =
+                std::chrono::duration<double, std::nano>(Clock::now() - begin).count();
+            if (!made || records->getPatternCount() != 1)
+                std::printf("the snapshot of %d actions failed\n", sizes[size]);
+            if (run > 0)
+                times[size].push_back(elapsed / sizes[size]);
         }
     }
-    return median(times);
+    small = median(times[0]);
+    large = median(times[1]);
 }
 
 // Nanoseconds per command of the dual-layered walk and of the copy loop. The walk is the
@@ -182,6 +188,7 @@ void reportRatio(const char* what, const char* unit, double ns, double copyNs)
 
 int main()
 {
+    benchmode::pinProcess(1);
     OSSWin32::COSServiceMGR::installDefault();
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
@@ -195,12 +202,13 @@ int main()
     reportRatio("dual-layered walk, 100,000 actions:", "ns/command", walkLarge, copyLarge);
     std::printf("per command 100,000 / 1,000: %.2f (goal: at most 1.5) %s\n", walkLarge / walkSmall,
                 benchmode::verdict(walkLarge / walkSmall <= 1.5));
-    const double snapshotSmall = measureSnapshot(1000);
-    const double snapshotLarge = measureSnapshot(100000);
+    double snapshotSmall = 0.0;
+    double snapshotLarge = 0.0;
+    measureSnapshots(snapshotSmall, snapshotLarge);
     reportRatio("visual snapshot, 1,000 actions:    ", "ns/action", snapshotSmall, copySmall);
     reportRatio("visual snapshot, 100,000 actions:  ", "ns/action", snapshotLarge, copyLarge);
-    std::printf("per action 100,000 / 1,000: %.2f (goal: at most 1.5) %s\n",
+    std::printf("per action 100,000 / 1,000: %.2f (goal: at most 1.3) %s\n",
                 snapshotLarge / snapshotSmall,
-                benchmode::verdict(snapshotLarge / snapshotSmall <= 1.5));
+                benchmode::verdict(snapshotLarge / snapshotSmall <= 1.3));
     return 0;
 }
