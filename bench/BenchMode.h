@@ -35,9 +35,10 @@ inline const char* verdict(bool met)
 // different speeds for long stretches, and a loaded machine moves threads between them: a
 // subject and its baseline measured on different processors give a ratio that holds for that
 // run only. pinProcess(n) binds the calling thread, and with it every thread it starts from then
-// on, to n of the processors it may use: those T52_BENCH_CPUS names ("3" or "3,5"), else the one
-// it runs on now and the next ones allowed. Called first in main, before any thread is started,
-// so both sides of every ratio run on the same processors. Prints the processors, or why the
+// on, to n of the processors it may use: those T52_BENCH_CPUS names ("3" or "3,5"), else the
+// last ones allowed, so that every run of every benchmark meets the same processors (which seldom
+// serve the interrupts the first ones do). Called first in main, before any thread is started, so
+// both sides of every ratio run on the same processors. Prints the processors, or why the
 // run is not pinned; answers the processors bound (empty when not pinned).
 inline std::vector<int> pinProcess(int n)
 {
@@ -61,10 +62,8 @@ inline std::vector<int> pinProcess(int n)
             at = comma + 1;
         }
     }
-    const int here = ::sched_getcpu();
-    for (int step = 0; step < CPU_SETSIZE && static_cast<int>(chosen.size()) < n; ++step)
+    for (int cpu = CPU_SETSIZE - 1; cpu >= 0 && static_cast<int>(chosen.size()) < n; --cpu)
     {
-        const int cpu = (std::max(here, 0) + step) % CPU_SETSIZE;
         if (CPU_ISSET(cpu, &allowed) &&
             std::find(chosen.begin(), chosen.end(), cpu) == chosen.end())
             chosen.push_back(cpu);
