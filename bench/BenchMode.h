@@ -4,7 +4,10 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <sched.h>
+#include <string>
 #include <vector>
 
 namespace benchmode
@@ -28,16 +31,59 @@ inline const char* verdict(bool met)
     return met ? "met" : "NOT MET";
 }
 
-// The command line of a Google Benchmark program: in a short run each benchmark runs for the
-// least time the library takes (an explicit iteration count still holds; see count()).
-inline std::vector<char*> benchmarkArguments(int argc, char** argv)
+// The processors a benchmark's ratios are measured on. The processors of one machine may run at
+// different speeds for long stretches, and a loaded machine moves threads between them: a
+// subject and its baseline measured on different processors give a ratio that holds for that
+// run only. pinProcess(n) binds the calling thread, and with it every thread it starts from then
+// on, to n of the processors it may use: those T52_BENCH_CPUS names ("3" or "3,5"), else the
+// last ones allowed, so that every run of every benchmark meets the same processors (which seldom
+// serve the interrupts the first ones do). Called first in main, before any thread is started, so
+// both sides of every ratio run on the same processors. Prints the processors, or why the
+// run is not pinned; answers the processors bound (empty when not pinned).
+inline std::vector<int> pinProcess(int n)
 {
-    static char minTime[] = "--benchmark_min_time=0.001";
-    std::vector<char*> arguments(argv, argv + argc);
-    if (isShort())
-        arguments.push_back(minTime);
-    arguments.push_back(nullptr);
-    return arguments;
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    std::vector<int> chosen;
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+    {
+        std::printf("not pinned: the allowed processors cannot be read\n");
+        return chosen;
+    }
+    if (const char* named = std::getenv("T52_BENCH_CPUS"); named != nullptr && *named != '\0')
+    {
+        std::string list = named;
+        for (std::size_t at = 0; at < list.size() && static_cast<int>(chosen.size()) < n;)
+        {
+            const std::size_t comma = std::min(list.find(',', at), list.size());
+            const int cpu = std::atoi(list.substr(at, comma - at).c_str());
+            if (cpu >= 0 && cpu < CPU_SETSIZE && CPU_ISSET(cpu, &allowed))
+                chosen.push_back(cpu);
+            at = comma + 1;
+        }
+    }
+    for (int cpu = CPU_SETSIZE - 1; cpu >= 0 && static_cast<int>(chosen.size()) < n; --cpu)
+    {
+        if (CPU_ISSET(cpu, &allowed) &&
+            std::find(chosen.begin(), chosen.end(), cpu) == chosen.end())
+            chosen.push_back(cpu);
+    }
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int cpu : chosen)
+        CPU_SET(cpu, &set);
+    if (chosen.empty() || ::sched_setaffinity(0, sizeof set, &set) != 0)
+    {
+        std::printf("not pinned: the processors cannot be bound\n");
+        chosen.clear();
+        return chosen;
+    }
+    std::printf("pinned to processor%s", chosen.size() > 1 ? "s" : "");
+    for (std::size_t i = 0; i < chosen.size(); ++i)
+        std::printf("%s%d", i == 0 ? " " : ", ", chosen[i]);
+    std::printf("\n");
+    std::fflush(stdout);
+    return chosen;
 }
 
 } // namespace benchmode

@@ -1,125 +1,189 @@
-// A generated window's tree built from its table, drawn whole for the first time and closed
-// (destroyed through the kit's queue and deleted by the presentation manager), beside a full
-// repaint of the machine's screen (the fill of the 320 x 241 drawing frame with its copy into the
-// display frame and the headless host window, bench/screen_repaint.cpp), in one run. Rounds
-// alternate between the two and each side reports its median.
+// A window of the machine built and drawn for the first time as its user gets it, beside a full
+// repaint of the machine's screen (a fill of the user interface's 320 x 240 area of the
+// simulator window's frame with its copy into the headless host window), in one run.
 //
-// What the window's logic half hands out (its models and actions, the parameters' adapters) is
-// left out, every widget on its own model, so the tree is built without a sub-application and
-// its threads; the fonts are the kit's built-in ones and the pictures are not loaded (no data
-// folder). Goal: build and first draw within 100 repaints.
+// The machine is booted in this process on a copy of the build's data folder (the virtual clock,
+// the headless host window) and taken to Sewing. On the window thread the sewing window is closed
+// and the window under test is built into the screen's root over its own logic half, as its
+// sub-application builds it on an entry: its models, actions and parameter adapters bound to the
+// machine's, its pictures decoded from the data folder's "ui_graphics.zip" at the first draw
+// (every build makes new pictures, so every entry decodes them anew). Then the user interface's
+// whole area is drawn and the window closed, its tree deleted by the GUI kit as the window
+// thread's loop runs.
+// Rounds alternate between the repaints and the windows and each side reports its median.
+// Goal: build and first draw within 100 repaints.
 #pragma once
 
 #include "bench/BenchMode.h"
+#include "bench/BootedMachine.h"
 #include "platform/oxf/OMThread.h"
 #include "platform/oxf/OXF.h"
-#include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPresentationManager.h"
-#include "platform/win/WinHostWindow.h"
-#include "runtime/OSSI/IOSServiceMGR.h"
-#include "runtime/OSSWin32/COSServiceMGR.h"
-#include "ui_app/UICKR7/CWindowBuilder.h"
-#include "ui_framework/UIF/CUIFWidget.h"
+#include "platform/peg/PegScreen.h"
+#include "platform/peg/PegThing.h"
+#include "runtime/THMI/IWinThread.h"
+#include "runtime/tests/ClosureRunner.h"
+#include "ui_app/UICKR7/CUICKR7MGR.h"
+#include "ui_app/UICKR7/CUIMainApp.h"
+#include "ui_app/UICKR7/CUISubAppSewing.h"
+#include "ui_app/UICKR7/CWindowDump.h"
+#include "ui_framework/UIF/CUIFPanel.h"
 #include "ui_framework/UIF/UIFKit.h"
-#include "ui_framework/UUIWin32/CPegWinScreen16Bit.h"
-#include "ui_utilities/UICI/IUIWinAdapter.h"
+#include "ui_sewing_screen/UICKR7/CUIWinSewing.h"
+#include "ui_utilities/UICI/IUICMGR.h"
+#include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace windowbuildbench
 {
 
-// Builds, draws and closes the window's table; returns the process's exit code.
-inline int run(const char* window, UICKR7::CWindowLayout layout)
+// What the benchmark does with the window under test; window thread.
+struct SWindow
+{
+    std::function<void(PegThing*)> build;
+    std::function<void()> close;
+    std::function<UIF::CUIFPanel*()> root;
+};
+
+// The window under test, found in the booted machine's main application; window thread.
+using FindWindow = std::function<SWindow(UICKR7::CUIMainApp&)>;
+
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+inline UICKR7::CUIMainApp* mainApp()
+{
+    auto* manager = dynamic_cast<UICKR7::CUICKR7MGR*>(UICI::IUICMGR::getInstance());
+    return manager != nullptr ? dynamic_cast<UICKR7::CUIMainApp*>(manager->getMainApp()) : nullptr;
+}
+
+// Builds, draws and closes the window in the booted machine; returns the process's exit code.
+inline int run(const char* name, const FindWindow& find)
 {
     using Clock = std::chrono::steady_clock;
     const int Repaints = benchmode::count(500, 5);
-    const int Windows = benchmode::count(20, 2);
-    const int Rounds = benchmode::count(9);
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    class CAdapter : public UICI::IUIWinAdapter
-    {
-    public:
-        void close() override {}
-    };
+    const int Rounds = benchmode::count(15, 2);
+    const int WindowsPerRound = benchmode::count(4, 1);
 
-    for (UICKR7::SWidget& row : layout.widgets)
+    benchmode::pinProcess(1);
+    bootedmachine::CDataCopy copy;
+    if (!copy.ok())
     {
-        if (row.model.kind != UICKR7::SModel::eOwn)
-            row.bind(UICKR7::SModel::own());
-        row.enable = nullptr;
-        std::erase_if(row.actions, [](const UICKR7::SAction& action) {
-            return action.kind == UICKR7::SAction::eLogic;
-        });
+        std::fprintf(stderr, "no temporary copy of the data folder\n");
+        return 1;
     }
-
-    OSSI::IOSServiceMGR::setInstance(new OSSWin32::COSServiceMGR());
-    OXF::init(0, nullptr, 10, 100, OXF::Clock::Virtual);
-
-    auto host = WinHostWindow::open("UUIWin", 0, 0, 320, 240, WinHostWindow::Backend::Headless);
-    const PegRect rect(0, 0, 319, 240);
-    UUIWin32::CPegWinScreen16Bit screen(rect, host.get());
-    UIF::setScreen(&screen);
-    PegMessageQueue queue;
-    UIF::setMessageQueue(&queue);
-    PegPresentationManager presentation(rect);
-    UIF::setPresentationManager(&presentation);
-    PegThing thing(rect);
-    CAdapter adapter;
+    const auto ownFolder = std::filesystem::current_path();
+    if (!bootedmachine::boot(copy))
+    {
+        std::fprintf(stderr, "the machine did not boot\n");
+        return 1;
+    }
+    OMThread* winThread = THMI::IWinThread::getInstance()->getThread();
+    auto runner = std::make_unique<MSGITest::CClosureRunner>(winThread);
+    runner->startBehavior();
+    auto onWin = [&](const std::function<void()>& fn) {
+        if (!runner->run(fn))
+            std::fprintf(stderr, "the window thread refused a closure\n");
+        OXF::waitAllIdle();
+    };
+    UICKR7::CUIMainApp* app = mainApp();
+    bool sewing = false;
+    for (int tick = 0; tick < 2000 && !sewing && app != nullptr; ++tick)
+    {
+        OXF::stepTicks(1);
+        onWin([&] { sewing = app->getCurrentSubApp() == app->getSewing(); });
+    }
+    int code = 0;
+    if (!sewing)
+    {
+        std::fprintf(stderr, "the machine did not reach Sewing\n");
+        code = 1;
+    }
 
     std::vector<double> repaint, shown, closed;
+    size_t rows = 0;
     uint32_t sink = 0;
-    for (int round = 0; round < Rounds; ++round)
+    SWindow window;
+    if (code == 0)
     {
-        auto start = Clock::now();
-        for (int i = 0; i < Repaints; ++i)
-        {
-            thing.beginDraw();
-            thing.drawRectangle(thing.mReal, PegColor(0, static_cast<uint16_t>(i), PegColor::Fill),
-                                0);
-            thing.endDraw();
-            sink += host->shown()[static_cast<size_t>(i * 7) % host->shown().size()];
-        }
-        repaint.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count() /
-                          Repaints);
-
-        double shownUs = 0, closedUs = 0;
-        for (int i = 0; i < Windows; ++i)
-        {
-            start = Clock::now();
-            UIF::CUIFWidget* root = UICKR7::CWindowBuilder::build(layout, adapter);
-            presentation.add(root, false);
-            screen.invalidate(screen.rect());
-            presentation.draw();
-            const auto drawn = Clock::now();
-            root->destroy(root);
-            for (PegMessage message; queue.pop(message);)
-                presentation.dispatch(message);
-            closedUs += std::chrono::duration<double, std::micro>(Clock::now() - drawn).count();
-            shownUs += std::chrono::duration<double, std::micro>(drawn - start).count();
-            sink += host->shown()[static_cast<size_t>(i * 7) % host->shown().size()];
-        }
-        shown.push_back(shownUs / Windows);
-        closed.push_back(closedUs / Windows);
+        onWin([&] {
+            window = find(*app);
+            app->getSewing()->getWindow()->close();
+        });
+        OXF::stepTicks(1);
     }
-    UIF::setPresentationManager(nullptr);
-    UIF::setMessageQueue(nullptr);
-    UIF::setScreen(nullptr);
+    for (int round = 0; code == 0 && round <= Rounds; ++round)
+    {
+        double repaintUs = 0, shownUs = 0, closedUs = 0;
+        onWin([&] {
+            PegScreen* screen = UIF::getScreen();
+            PegThing thing(UICUtil::getWindowRoot()->mReal);
+            auto start = Clock::now();
+            for (int i = 0; i < Repaints; ++i)
+            {
+                thing.beginDraw();
+                thing.drawRectangle(thing.mReal,
+                                    PegColor(0, static_cast<uint16_t>(i), PegColor::Fill), 0);
+                thing.endDraw();
+                sink += screen->getPixel(thing.mReal.left + i % 320, thing.mReal.top + i % 240);
+            }
+            repaintUs =
+                std::chrono::duration<double, std::micro>(Clock::now() - start).count() / Repaints;
+        });
+        for (int i = 0; i < WindowsPerRound; ++i)
+        {
+            onWin([&] {
+                PegScreen* screen = UIF::getScreen();
+                PegThing* root = UICUtil::getWindowRoot();
+                const auto start = Clock::now();
+                window.build(root);
+                screen->invalidate(root->mReal);
+                UIF::getPresentationManager()->draw();
+                const auto drawn = Clock::now();
+                rows = UICKR7::CWindowDump::widgets(window.root()).size();
+                sink += screen->getPixel(root->mReal.left + 160, root->mReal.top + 120);
+                const auto closing = Clock::now();
+                window.close();
+                closedUs +=
+                    std::chrono::duration<double, std::micro>(Clock::now() - closing).count();
+                shownUs += std::chrono::duration<double, std::micro>(drawn - start).count();
+            });
+            // The kit deletes the closed tree as the window thread's loop runs.
+            OXF::stepTicks(1);
+        }
+        // The first round warms the caches of the process.
+        if (round == 0)
+            continue;
+        repaint.push_back(repaintUs);
+        shown.push_back(shownUs / WindowsPerRound);
+        closed.push_back(closedUs / WindowsPerRound);
+    }
+    if (code == 0)
+        onWin([&] { app->getSewing()->getWindow()->build(UICUtil::getWindowRoot()); });
+    OXF::waitAllIdle();
+    runner.reset();
+    bootedmachine::terminate();
+    std::error_code ignored;
+    std::filesystem::current_path(ownFolder, ignored);
+    if (code != 0 || shown.empty())
+        return 1;
 
     const double repaintUs = median(repaint), shownUs = median(shown), closedUs = median(closed);
-    std::printf("%s window against a full repaint, median of %d rounds (checksum %u):\n", window,
-                Rounds, sink & 1);
+    std::printf("%s window of the booted machine against a full repaint, median of %d rounds "
+                "(checksum %u):\n",
+                name, Rounds, sink & 1);
     std::printf("  full 320 x 240 repaint                   : %8.2f us\n", repaintUs);
-    std::printf("  window built and first drawn (%3zu rows)  : %8.2f us\n", layout.widgets.size(),
-                shownUs);
-    std::printf("  window closed and deleted                : %8.2f us\n", closedUs);
+    std::printf("  window built and first drawn (%3zu rows)  : %8.2f us\n", rows, shownUs);
+    std::printf("  window closed                            : %8.2f us\n", closedUs);
     std::printf("  ratio build and draw / repaint           : %8.2f (goal: at most 100) %s\n",
                 shownUs / repaintUs, benchmode::verdict(shownUs / repaintUs <= 100.0));
     return 0;

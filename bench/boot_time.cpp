@@ -8,8 +8,6 @@
 #include "bench/BenchMode.h"
 #include "runtime/SYM/CManagerTable.h"
 
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -135,16 +133,14 @@ private:
     fs::path m_dir;
 };
 
-// SIGTERM to exit of a booted machine: the closing pause (500 ms) and the managers' 5 ms each,
-// with the process's own start and teardown; the goal is below 700 ms.
-double s_bootedToExitMs = -1.0;
-
-void BM_T52simStartBootExit(benchmark::State& state)
+// Start to booted and SIGTERM to exit of a booted machine, the mean of `runs` runs; false when
+// the machine did not boot or did not exit with 0. The exit is the closing pause (500 ms) and the
+// managers' 5 ms each, with the process's own teardown.
+bool startBootExit(TempMachine& machine, int runs, double& bootedMs, double& exitMs)
 {
-    TempMachine machine;
     double bootedSeconds = 0;
     double exitSeconds = 0;
-    for (auto _ : state)
+    for (int run = 0; run < runs; ++run)
     {
         Clock::time_point start = Clock::now();
         int fd = -1;
@@ -152,84 +148,71 @@ void BM_T52simStartBootExit(benchmark::State& state)
         std::string pending;
         if (pid < 0 || !readUntilLine(fd, "boot: SYM started", pending))
         {
-            state.SkipWithError("t52sim did not boot");
-            break;
+            std::fprintf(stderr, "t52sim did not boot\n");
+            return false;
         }
         Clock::time_point booted = Clock::now();
         const bool exited = terminateAndReap(pid, fd);
         Clock::time_point ended = Clock::now();
         if (!exited)
         {
-            state.SkipWithError("t52sim did not exit with 0");
-            break;
+            std::fprintf(stderr, "t52sim did not exit with 0\n");
+            return false;
         }
         bootedSeconds += std::chrono::duration<double>(booted - start).count();
         exitSeconds += std::chrono::duration<double>(ended - booted).count();
     }
-    state.counters["start_to_booted_ms"] =
-        benchmark::Counter(bootedSeconds * 1000, benchmark::Counter::kAvgIterations);
-    state.counters["booted_to_exit_ms"] =
-        benchmark::Counter(exitSeconds * 1000, benchmark::Counter::kAvgIterations);
-    if (state.iterations() > 0)
-        s_bootedToExitMs = exitSeconds * 1000 / static_cast<double>(state.iterations());
+    bootedMs = bootedSeconds * 1000 / runs;
+    exitMs = exitSeconds * 1000 / runs;
+    return true;
 }
-BENCHMARK(BM_T52simStartBootExit)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(benchmode::count(5))
-    ->UseRealTime();
 
 // SIGTERM as the thread tension's calibration starts, its script made 63 MiB large
 // (tests/large_startup_script.py): the load stops at the next piece of its file's read (or at
 // its next command), so the machine ends about as soon as a booted one does (the goal: within
 // 1.2 s; it once took 3 to 3.7 s, and 1.7 s while the read of the file went on to its end).
-double s_sigtermToExitMs = -1.0;
-
-void BM_T52simSigtermDuringLargeScriptLoad(benchmark::State& state)
+bool sigtermDuringLargeScriptLoad(TempMachine& machine, int runs, double& exitMs)
 {
-    TempMachine machine;
     const std::string make = "python3 '" + std::string(T52_SOURCE_FALLBACK) +
                              "/tests/large_startup_script.py' '" + machine.data().string() + "'";
     if (std::system(make.c_str()) != 0)
     {
-        state.SkipWithError("the large script could not be made");
-        return;
+        std::fprintf(stderr, "the large script could not be made\n");
+        return false;
     }
     double exitSeconds = 0;
-    for (auto _ : state)
+    for (int run = 0; run < runs; ++run)
     {
         int fd = -1;
         pid_t pid = spawn(machine.program(), {}, true, fd);
         std::string pending;
         if (pid < 0 || !readUntilLine(fd, "boot: TTA calibrate", pending))
         {
-            state.SkipWithError("t52sim did not reach the calibration");
-            break;
+            std::fprintf(stderr, "t52sim did not reach the calibration\n");
+            return false;
         }
         Clock::time_point signalled = Clock::now();
         const bool exited = terminateAndReap(pid, fd);
         Clock::time_point ended = Clock::now();
         if (!exited)
         {
-            state.SkipWithError("t52sim did not exit with 0");
-            break;
+            std::fprintf(stderr, "t52sim did not exit with 0\n");
+            return false;
         }
         exitSeconds += std::chrono::duration<double>(ended - signalled).count();
     }
-    state.counters["sigterm_to_exit_ms"] =
-        benchmark::Counter(exitSeconds * 1000, benchmark::Counter::kAvgIterations);
-    if (state.iterations() > 0)
-        s_sigtermToExitMs = exitSeconds * 1000 / static_cast<double>(state.iterations());
+    exitMs = exitSeconds * 1000 / runs;
+    return true;
 }
-BENCHMARK(BM_T52simSigtermDuringLargeScriptLoad)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(benchmode::count(5))
-    ->UseRealTime();
 
-void BM_BaselineStartJoinThreads(benchmark::State& state)
+// The baseline: this program started with as many threads as the machine's managers get, each
+// started and joined; the mean of `runs` runs in milliseconds.
+double startJoinThreads(int runs)
 {
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const std::string threads = std::to_string(SYM::CManagerTable::SIZE);
-    for (auto _ : state)
+    const Clock::time_point start = Clock::now();
+    for (int run = 0; run < runs; ++run)
     {
         int fd = -1;
         pid_t pid = spawn(self, {"--baseline-threads", threads}, false, fd);
@@ -238,11 +221,8 @@ void BM_BaselineStartJoinThreads(benchmark::State& state)
         int status = 0;
         ::waitpid(pid, &status, 0);
     }
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / runs;
 }
-BENCHMARK(BM_BaselineStartJoinThreads)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(benchmode::count(5))
-    ->UseRealTime();
 
 } // namespace
 
@@ -257,17 +237,29 @@ int main(int argc, char** argv)
             thread.join();
         return 0;
     }
-    std::vector<char*> arguments = benchmode::benchmarkArguments(argc, argv);
-    int count = static_cast<int>(arguments.size()) - 1;
-    benchmark::Initialize(&count, arguments.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (s_bootedToExitMs >= 0.0)
-        std::printf("booted to exit after SIGTERM: %.0f ms (goal: below 700 ms) %s\n",
-                    s_bootedToExitMs, benchmode::verdict(s_bootedToExitMs < 700.0));
-    if (s_sigtermToExitMs >= 0.0)
-        std::printf("SIGTERM during the large script's load to exit: %.0f ms (goal: at most 1200 "
-                    "ms) %s\n",
-                    s_sigtermToExitMs, benchmode::verdict(s_sigtermToExitMs <= 1200.0));
+    const int runs = benchmode::count(5);
+    double bootedMs = 0, exitMs = 0, sigtermMs = 0;
+    bool ok = true;
+    {
+        TempMachine machine;
+        ok = startBootExit(machine, runs, bootedMs, exitMs);
+    }
+    if (ok)
+    {
+        TempMachine machine;
+        ok = sigtermDuringLargeScriptLoad(machine, runs, sigtermMs);
+    }
+    if (!ok)
+        return 1;
+    const double baselineMs = startJoinThreads(runs);
+    std::printf("t52sim, the mean of %d runs each:\n", runs);
+    std::printf("  baseline: a process starting and joining %zu threads: %.1f ms\n",
+                SYM::CManagerTable::SIZE, baselineMs);
+    std::printf("  start to booted: %.0f ms\n", bootedMs);
+    std::printf("booted to exit after SIGTERM: %.0f ms (goal: within 650 ms) %s\n", exitMs,
+                benchmode::verdict(exitMs <= 650.0));
+    std::printf("SIGTERM during the large script's load to exit: %.0f ms (goal: at most 1200 "
+                "ms) %s\n",
+                sigtermMs, benchmode::verdict(sigtermMs <= 1200.0));
     return 0;
 }

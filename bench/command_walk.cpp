@@ -2,9 +2,10 @@
 // combinations of 1,000 and 100,000 actions (one pattern of segments of 100 actions), beside a
 // loop that copies as many precomputed commands into handles, in the same run. The walk is
 // the processor's own, bound to it and not silent, as the sewing controller takes it. Prints
-// each per command (per action for the snapshot; medians of several rounds after a warm-up round)
-// and the ratios, each with its goal and whether it is met. Goals, for both: within 100 times the
-// copy loop per command, and per command at 100,000 actions within 1.5 times the cost at 1,000.
+// each per command (per action for the snapshot; medians of several rounds after a warm-up round,
+// the sizes and the three measures taking turns in each) and the ratios, each with its goal and
+// whether it is met. Goals, for both: within 100 times the copy loop per command; per command at
+// 100,000 actions within 1.5 times the cost at 1,000 for the walk, 1.3 times for the snapshot.
 #include "bench/BenchMode.h"
 #include "pattern_model/USP/CAction.h"
 #include "pattern_model/USP/CCombination.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <malloc.h>
 #include <vector>
 
@@ -44,12 +46,22 @@ USP::AElementPtr makeTree(int actions)
     return USP::AElementPtr(combination);
 }
 
-// The median of kRuns rounds after one warm-up round, the walk and the copy loop taking turns;
-// a walk starts from the combination's start with a fresh iterator and keeps every command it
-// yields in a handle, as the copy loop keeps its copies. Handles are released between rounds,
-// outside the timed part. Freed memory stays in the heap, as in the other benchmarks, so the
-// walk is measured at its own work rather than at the heap growing again each round.
+// kRuns rounds after one warm-up round. In each round, for each size in turn, the walk, the copy
+// loop and the snapshot take turns, so that all six figures of a round meet the same load of the
+// machine; the ratios are the medians of each round's own ratios. A walk starts from the
+// combination's start with a fresh iterator and keeps every command it yields in a handle, as the
+// copy loop keeps its copies; handles are released between samples, outside the timed part.
+// Freed memory stays in the heap, as in the other benchmarks, so the walk is measured at its own
+// work rather than at the heap growing again each round.
 const int kRuns = benchmode::count(7);
+
+// Timed samples a round takes of a combination: a walk of 1,000 actions lasts a fraction of a
+// millisecond, so one sample that a preemption or an interrupt lands in would move the round's
+// figure; a round of the small combination takes a hundred samples, their median the figure.
+int samplesPerRound(int actions)
+{
+    return benchmode::isShort() ? 1 : std::max(1, 100000 / actions);
+}
 
 double median(std::vector<double> times)
 {
@@ -72,108 +84,108 @@ bool processTree(USP::CProcessor& processor, const USP::AElementPtr& tree, int a
     return true;
 }
 
-// Nanoseconds per action of the visual snapshot of the whole pattern, by a processor that has
-// processed the combination (the median of kRuns snapshots after a warm-up one).
-double measureSnapshot(int actions)
+// One combination and what a round measures of it, in nanoseconds per command (per action for
+// the snapshot). The walk is the processor's own, as the sewing controller takes it: bound to
+// the processor that processed the tree and not silent, so the control links, the temporary
+// break and the repeat conditions are served on the way.
+class CSubject
 {
-    USP::CProcessor processor;
-    USP::AElementPtr tree = makeTree(actions);
-    if (!processTree(processor, tree, actions))
+public:
+    explicit CSubject(int actions)
+        : m_actions(actions), m_tree(makeTree(actions)), m_out(actions), m_copies(actions)
     {
-        return 0.0;
+        m_ok = processTree(m_processor, m_tree, actions);
+        m_source.reserve(actions);
+        for (int i = 0; i < actions; ++i)
+            m_source.push_back(USP::CCommand::create(USP::eSew, 0.0, 1.0, 0.5, -10.0, 10.0, 0.0));
     }
-    std::vector<double> times;
-    for (int run = 0; run <= kRuns; ++run)
-    {
-        MSBI::CSewCombinationStitchesPtr records(new MSBI::CSewCombinationStitches);
-        bool inRange = true;
-        const auto begin = Clock::now();
-        const bool made = processor.getVisualStitchSnapshot(
-            0, -1, records.get(), PARI::CParameterPtr(), &inRange, nullptr, nullptr);
-        const double elapsed =
-            std::chrono::duration<double, std::nano>(Clock::now() - begin).count();
-        if (!made || records->getPatternCount() != 1)
-        {
-            std::printf("the snapshot of %d actions failed\n", actions);
-        }
-        if (run > 0)
-        {
-            times.push_back(elapsed / actions);
-        }
-    }
-    return median(times);
-}
+    bool ok() const { return m_ok; }
+    int actions() const { return m_actions; }
 
-// Nanoseconds per command of the dual-layered walk and of the copy loop. The walk is the
-// processor's own, as the sewing controller takes it: bound to the processor that processed
-// the tree and not silent, so the control links, the temporary break and the repeat
-// conditions are served on the way.
-void measure(int actions, double& walk, double& copy)
-{
-    USP::CProcessor processor;
-    USP::AElementPtr tree = makeTree(actions);
-    if (!processTree(processor, tree, actions))
+    double walk()
     {
-        walk = copy = 0.0;
-        return;
-    }
-    const int commands = actions;
-    std::vector<USP::CCommandPtr> source;
-    source.reserve(commands);
-    for (int i = 0; i < commands; ++i)
-    {
-        source.push_back(USP::CCommand::create(USP::eSew, 0.0, 1.0, 0.5, -10.0, 10.0, 0.0));
-    }
-    std::vector<USP::CCommandPtr> out(commands);
-    std::vector<USP::CCommandPtr> copies(commands);
-    std::vector<double> walks;
-    std::vector<double> copied;
-    for (int run = 0; run <= kRuns; ++run)
-    {
-        if (!processor.rewind(-1, -1, -1))
-        {
-            std::printf("the processor of %d actions cannot rewind\n", actions);
-        }
-        USP::CProcessor::CCommandIterator& iterator = *processor.getIterator();
-        auto begin = Clock::now();
-        for (int i = 0; i < commands; ++i)
+        if (!m_processor.rewind(-1, -1, -1))
+            std::printf("the processor of %d actions cannot rewind\n", m_actions);
+        USP::CProcessor::CCommandIterator& iterator = *m_processor.getIterator();
+        const auto begin = Clock::now();
+        for (int i = 0; i < m_actions; ++i)
         {
             bool a = false;
             bool b = false;
             bool c = false;
-            iterator.getNextDualLayeredCommand(out[i], false, a, b, c);
-            if (out[i].isNull())
+            iterator.getNextDualLayeredCommand(m_out[i], false, a, b, c);
+            if (m_out[i].isNull())
             {
-                std::printf("the walk of %d actions ended at command %d\n", actions, i);
+                std::printf("the walk of %d actions ended at command %d\n", m_actions, i);
                 break;
             }
         }
-        const double walked =
-            std::chrono::duration<double, std::nano>(Clock::now() - begin).count() / commands;
-
-        begin = Clock::now();
-        for (int i = 0; i < commands; ++i)
-        {
-            copies[i] = source[i];
-        }
-        const double copiedNs =
-            std::chrono::duration<double, std::nano>(Clock::now() - begin).count() / commands;
-        if (run > 0)
-        {
-            walks.push_back(walked);
-            copied.push_back(copiedNs);
-        }
-        std::fill(out.begin(), out.end(), USP::CCommandPtr());
-        std::fill(copies.begin(), copies.end(), USP::CCommandPtr());
+        const double ns = perItem(begin);
+        std::fill(m_out.begin(), m_out.end(), USP::CCommandPtr());
+        return ns;
     }
-    walk = median(walks);
-    copy = median(copied);
+    double copy()
+    {
+        const auto begin = Clock::now();
+        for (int i = 0; i < m_actions; ++i)
+            m_copies[i] = m_source[i];
+        const double ns = perItem(begin);
+        std::fill(m_copies.begin(), m_copies.end(), USP::CCommandPtr());
+        return ns;
+    }
+    // The visual snapshot of the whole pattern.
+    double snapshot()
+    {
+        MSBI::CSewCombinationStitchesPtr records(new MSBI::CSewCombinationStitches);
+        bool inRange = true;
+        const auto begin = Clock::now();
+        const bool made = m_processor.getVisualStitchSnapshot(
+            0, -1, records.get(), PARI::CParameterPtr(), &inRange, nullptr, nullptr);
+        const double ns = perItem(begin);
+        if (!made || records->getPatternCount() != 1)
+            std::printf("the snapshot of %d actions failed\n", m_actions);
+        return ns;
+    }
+
+private:
+    double perItem(Clock::time_point begin) const
+    {
+        return std::chrono::duration<double, std::nano>(Clock::now() - begin).count() / m_actions;
+    }
+
+    int m_actions;
+    USP::CProcessor m_processor;
+    USP::AElementPtr m_tree;
+    std::vector<USP::CCommandPtr> m_source;
+    std::vector<USP::CCommandPtr> m_out;
+    std::vector<USP::CCommandPtr> m_copies;
+    bool m_ok = false;
+};
+
+// A round's figures of one size: the medians of its samples.
+struct SRound
+{
+    double walk = 0.0;
+    double copy = 0.0;
+    double snapshot = 0.0;
+};
+
+SRound measureRound(CSubject& subject)
+{
+    std::vector<double> walks, copies, snapshots;
+    for (int sample = 0; sample < samplesPerRound(subject.actions()); ++sample)
+    {
+        walks.push_back(subject.walk());
+        copies.push_back(subject.copy());
+        snapshots.push_back(subject.snapshot());
+    }
+    return SRound{median(walks), median(copies), median(snapshots)};
 }
 
-// One measured figure beside the copy loop's, with the goal of 100 times the copy loop.
-void reportRatio(const char* what, const char* unit, double ns, double copyNs)
+// One measured figure beside the copy loop's and their ratio, with the goal of 100 times the
+// copy loop.
+void reportRatio(const char* what, const char* unit, double ns, double copyNs, double ratio)
 {
-    const double ratio = ns / copyNs;
     std::printf("%s %8.1f %s (copy %.1f, ratio %.1f; goal: at most 100) %s\n", what, ns, unit,
                 copyNs, ratio, benchmode::verdict(ratio <= 100.0));
 }
@@ -182,25 +194,53 @@ void reportRatio(const char* what, const char* unit, double ns, double copyNs)
 
 int main()
 {
+    benchmode::pinProcess(1);
     OSSWin32::COSServiceMGR::installDefault();
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    double walkSmall = 0.0;
-    double copySmall = 0.0;
-    double walkLarge = 0.0;
-    double copyLarge = 0.0;
-    measure(1000, walkSmall, copySmall);
-    measure(100000, walkLarge, copyLarge);
-    reportRatio("dual-layered walk, 1,000 actions:  ", "ns/command", walkSmall, copySmall);
-    reportRatio("dual-layered walk, 100,000 actions:", "ns/command", walkLarge, copyLarge);
-    std::printf("per command 100,000 / 1,000: %.2f (goal: at most 1.5) %s\n", walkLarge / walkSmall,
-                benchmode::verdict(walkLarge / walkSmall <= 1.5));
-    const double snapshotSmall = measureSnapshot(1000);
-    const double snapshotLarge = measureSnapshot(100000);
-    reportRatio("visual snapshot, 1,000 actions:    ", "ns/action", snapshotSmall, copySmall);
-    reportRatio("visual snapshot, 100,000 actions:  ", "ns/action", snapshotLarge, copyLarge);
-    std::printf("per action 100,000 / 1,000: %.2f (goal: at most 1.5) %s\n",
-                snapshotLarge / snapshotSmall,
-                benchmode::verdict(snapshotLarge / snapshotSmall <= 1.5));
+    CSubject small(1000);
+    CSubject large(100000);
+    if (!small.ok() || !large.ok())
+        return 1;
+    std::vector<SRound> smalls, larges;
+    for (int run = 0; run <= kRuns; ++run)
+    {
+        const SRound s = measureRound(small);
+        const SRound l = measureRound(large);
+        if (run == 0)
+            continue;
+        smalls.push_back(s);
+        larges.push_back(l);
+    }
+    // The median over the rounds of a figure, or of a ratio of two figures of the same round.
+    const auto over = [&](const std::function<double(const SRound&, const SRound&)>& figure) {
+        std::vector<double> values;
+        for (size_t i = 0; i < smalls.size(); ++i)
+            values.push_back(figure(smalls[i], larges[i]));
+        return median(values);
+    };
+    reportRatio("dual-layered walk, 1,000 actions:  ", "ns/command",
+                over([](const SRound& s, const SRound&) { return s.walk; }),
+                over([](const SRound& s, const SRound&) { return s.copy; }),
+                over([](const SRound& s, const SRound&) { return s.walk / s.copy; }));
+    reportRatio("dual-layered walk, 100,000 actions:", "ns/command",
+                over([](const SRound&, const SRound& l) { return l.walk; }),
+                over([](const SRound&, const SRound& l) { return l.copy; }),
+                over([](const SRound&, const SRound& l) { return l.walk / l.copy; }));
+    const double walkScale = over([](const SRound& s, const SRound& l) { return l.walk / s.walk; });
+    std::printf("per command 100,000 / 1,000: %.2f (goal: at most 1.5) %s\n", walkScale,
+                benchmode::verdict(walkScale <= 1.5));
+    reportRatio("visual snapshot, 1,000 actions:    ", "ns/action",
+                over([](const SRound& s, const SRound&) { return s.snapshot; }),
+                over([](const SRound& s, const SRound&) { return s.copy; }),
+                over([](const SRound& s, const SRound&) { return s.snapshot / s.copy; }));
+    reportRatio("visual snapshot, 100,000 actions:  ", "ns/action",
+                over([](const SRound&, const SRound& l) { return l.snapshot; }),
+                over([](const SRound&, const SRound& l) { return l.copy; }),
+                over([](const SRound&, const SRound& l) { return l.snapshot / l.copy; }));
+    const double snapshotScale =
+        over([](const SRound& s, const SRound& l) { return l.snapshot / s.snapshot; });
+    std::printf("per action 100,000 / 1,000: %.2f (goal: at most 1.3) %s\n", snapshotScale,
+                benchmode::verdict(snapshotScale <= 1.3));
     return 0;
 }

@@ -65,6 +65,7 @@ UEPI::CIteratorAccess<UEPI::IStitchIterator> block(int b)
 
 int main()
 {
+    benchmode::pinProcess(1);
     OSSI::IOSServiceMGR::setInstance(new OSSWin32::COSServiceMGR());
     auto window = WinHostWindow::open("UUIWin", 0, 0, 320, 240, WinHostWindow::Backend::Headless);
     UUIWin32::CPegWinScreen16Bit screen(PegRect(0, 0, 319, 240), window.get());

@@ -129,6 +129,7 @@ void report(const char* what, const char* baseline, double ours, double theirs, 
 
 int main(int argc, char** argv)
 {
+    benchmode::pinProcess(1);
     OSSWin32::COSServiceMGR::installDefault();
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);

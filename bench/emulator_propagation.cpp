@@ -163,6 +163,7 @@ void operator delete(void* block, std::size_t) noexcept
 
 int main()
 {
+    benchmode::pinProcess(1);
     char pattern[] = "/tmp/t52benchpfe.XXXXXX";
     const std::string root = ::mkdtemp(pattern);
     const std::string data = root + "/AppData";

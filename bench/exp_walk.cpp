@@ -47,6 +47,7 @@ template <class F> double bestSeconds(F&& run)
 
 int main()
 {
+    benchmode::pinProcess(1);
     OSSWin32::COSServiceMGR::installDefault();
     // A zigzag with a colour change every 10000 stitches and a jump every 100.
     std::string stream;

@@ -7,13 +7,15 @@
 // plain calls clamp the needle position, fit it into the allowed needle-bar range and balance the
 // feed, into counting sinks. Prints the CPU per simulated second of sewing and of standing,
 // sewing's extra CPU per stitch, the baseline's CPU per stitch and their ratio; the goal is a
-// ratio within 1,000. The stitches sewn and the speed they give are reported as measured: the
+// ratio within 500. The whole run, baseline and machine, is bound to one processor, so both are
+// measured on the same one. The stitches sewn and the speed they give are reported as measured: the
 // run does not fail on a shaft slower than the limit.
 //
 // The main thread of this program moves the virtual time; a probe thread of the framework holds
 // the senders (pedal, parameters, load request) and counts the work feeds, one per stitch.
 #include "actuators/FFYI/CMsgFFYSetWorkFeedMm.h"
 #include "bench/BenchMode.h"
+#include "bench/BootedMachine.h"
 #include "emulator/PFEI/CMsgPFEChangeItemValue.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CParameter.h"
@@ -80,7 +82,7 @@ constexpr int32_t kSpeedLimit = 1000;
 constexpr uint32_t kStopMs = 3000;
 const int kBaselineStitches = benchmode::count(50000, 1000);
 const int kBaselineRounds = benchmode::count(7);
-constexpr double kGoalRatio = 1000.0;
+constexpr double kGoalRatio = 500.0;
 
 // The needle's travel as the emulated stepper gives it to the needle state, and the set "SWC"'s
 // factory needle-bar range: the machine clamps and fits each stitch between these.
@@ -104,41 +106,14 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// The build's data folder, copied into a temporary directory for the run and removed after it.
-class CDataCopy
+// The build's data folder, copied for the run, and the zigzag in it.
+class CDataCopy : public bootedmachine::CDataCopy
 {
 public:
-    CDataCopy()
-    {
-        const fs::path buildDir = fs::read_symlink("/proc/self/exe").parent_path();
-        std::string pattern = (fs::temp_directory_path() / "t52bench.XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            return;
-        std::error_code error;
-        fs::copy(buildDir / "AppData", fs::path(pattern) / "AppData", fs::copy_options::recursive,
-                 error);
-        m_dir = pattern;
-        m_copied = !error;
-    }
-    ~CDataCopy()
-    {
-        std::error_code ignored;
-        if (!m_dir.empty())
-            fs::remove_all(m_dir, ignored);
-    }
-    CDataCopy(const CDataCopy&) = delete;
-    CDataCopy& operator=(const CDataCopy&) = delete;
-
-    bool ok() const { return m_copied; }
-    const fs::path& dir() const { return m_dir; }
     fs::path zigzag() const
     {
-        return m_dir / "AppData" / "V" / "SEW_DATA" / "INTERN_SEW_STITCHES" / "Practical" / "2.xml";
+        return dir() / "AppData" / "V" / "SEW_DATA" / "INTERN_SEW_STITCHES" / "Practical" / "2.xml";
     }
-
-private:
-    fs::path m_dir;
-    bool m_copied = false;
 };
 
 // Pattern errors of the baseline's reading and processing: counted, the first one said.
@@ -314,37 +289,8 @@ public:
     std::atomic<long> feeds{0};
 };
 
-bool isStarted()
-{
-    OXF::waitAllIdle();
-    return SYM::CSystemMGR::hasInstance() && SYM::CSystemMGR::getInstance()->isIn("Started");
-}
-
-// Boots the machine in this process on the virtual clock, in the data folder of the copy.
-bool boot(const CDataCopy& copy)
-{
-    WinFolders::setModulePath((copy.dir() / "t52sim").string());
-    if (!WinFolders::setCurrentFolder(WinFolders::getDataFolder()))
-        return false;
-    ::setenv("T52_HOST_PORT", "0", 1);
-    // The start-up routine installs the machine's own service manager.
-    if (OSSI::IOSServiceMGR::hasInstance())
-        OSSI::IOSServiceMGR::deleteInstance();
-    MSGI::CPendingMessages::getInstance().resetForTest();
-    if (!startApplication(0, nullptr, OXF::Clock::Virtual))
-        return false;
-    for (int tick = 0; tick < 1000 && !isStarted(); ++tick)
-        OXF::stepTicks(1);
-    return isStarted();
-}
-
-void terminate()
-{
-    SYM::CSystemMGR::requestTermination();
-    for (int tick = 0; tick < 1000 && SYM::CSystemMGR::hasInstance(); ++tick)
-        OXF::stepTicks(1);
-    finishApplication();
-}
+using bootedmachine::boot;
+using bootedmachine::terminate;
 
 // Sends the load request of the zigzag on the bus, as the screen does; false without a reader.
 bool requestZigzag(CProbeThread& thread)
@@ -438,6 +384,7 @@ bool sewAndStand(SMachineRun& run)
 
 int main()
 {
+    benchmode::pinProcess(1);
     CDataCopy copy;
     if (!copy.ok())
     {

@@ -5,7 +5,7 @@
 // with its copy into the display frame and the headless host window (bench/screen_repaint.cpp).
 // Rounds alternate between the two and each side reports its median. The fonts are the GUI kit's
 // built-in ones and the pictures are not loaded (no data folder), so the box's figure is its
-// widgets and their drawing. Goal: a box within 10 repaints.
+// widgets and their drawing. Goal: a box within 8 repaints.
 #include "bench/BenchMode.h"
 #include "platform/oxf/OMThread.h"
 #include "platform/oxf/OXF.h"
@@ -60,6 +60,7 @@ private:
 
 int main()
 {
+    benchmode::pinProcess(1);
     OSSI::IOSServiceMGR::setInstance(new OSSWin32::COSServiceMGR());
     OXF::init(0, nullptr, 10, 100, OXF::Clock::Virtual);
     auto thread = std::make_unique<OMThread>("WinThread", 0);
@@ -120,7 +121,7 @@ int main()
                 Rounds, sink & 1);
     std::printf("  full 320 x 240 repaint                   : %8.2f us\n", repaintUs);
     std::printf("  box built, drawn, closed (11 cards)      : %8.2f us\n", boxUs);
-    std::printf("  ratio box / repaint                      : %8.2f (goal: at most 10) %s\n",
-                boxUs / repaintUs, benchmode::verdict(boxUs / repaintUs <= 10.0));
+    std::printf("  ratio box / repaint                      : %8.2f (goal: at most 8) %s\n",
+                boxUs / repaintUs, benchmode::verdict(boxUs / repaintUs <= 8.0));
     return 0;
 }

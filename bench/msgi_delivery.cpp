@@ -3,6 +3,9 @@
 //   call that allocates and frees an object of the same size on the heap;
 // - an asynchronous send to a receiver on another framework thread, a batch at a time until
 //   handled, beside posting plain framework events to a reactive on such a thread.
+// Rounds alternate between each pair, on the processors the whole run is bound to, and each side
+// reports its median. Goals: a synchronous send within 10 times the heap object's virtual call,
+// an asynchronous message within 2 times a plain event.
 #include "bench/BenchMode.h"
 #include "platform/oxf/OMEvent.h"
 #include "platform/oxf/OMReactive.h"
@@ -14,10 +17,13 @@
 #include "runtime/OSSI/IOSServiceMGR.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
 
-#include <benchmark/benchmark.h>
-
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -75,19 +81,25 @@ CBenchWorld& world()
     return *w;
 }
 
-void BM_SyncMessageSend(benchmark::State& state)
+using Clock = std::chrono::steady_clock;
+const int Rounds = benchmode::count(9);
+const int SyncSends = benchmode::count(200000, 100);
+const int Batches = benchmode::count(2000, 4);
+constexpr int kBatch = 64;
+
+double median(std::vector<double> v)
 {
-    world();
-    CBenchCounter receiver;
-    receiver.setSynchronous(true);
-    CMsgXXXYYY::CMsgXXXYYYSender sender;
-    for (auto _ : state)
-    {
-        sender.send(1);
-    }
-    benchmark::DoNotOptimize(receiver.sum.load());
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
-BENCHMARK(BM_SyncMessageSend);
+
+double nsPer(const std::function<void()>& fn, long items)
+{
+    const auto start = Clock::now();
+    fn();
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
+           static_cast<double>(items);
+}
 
 struct CBenchHandler
 {
@@ -100,99 +112,130 @@ struct CBenchSum : CBenchHandler
     long sum = 0;
 };
 
-void BM_BaselineHeapObjectAndVirtualCall(benchmark::State& state)
+// Makes fn's object on the thread (receivers belong to the thread that makes them).
+void onThread(OMThread& thread, const std::function<void()>& fn)
 {
-    world();
-    CBenchSum sum;
-    CBenchHandler* handler = &sum;
-    benchmark::DoNotOptimize(handler);
-    for (auto _ : state)
-    {
-        auto* message = ::new CMsgXXXYYY(1);
-        handler->handle(*message);
-        message->setPooled(false);
-        message->destroyMessage();
-    }
-    benchmark::DoNotOptimize(sum.sum);
-}
-BENCHMARK(BM_BaselineHeapObjectAndVirtualCall);
-
-constexpr int kBatch = 64;
-
-void BM_AsyncMessageSendBatch(benchmark::State& state)
-{
-    world();
-    OMThread receiverThread("BenchReceiver", 0, 0, 1000);
-    receiverThread.start();
-    std::unique_ptr<CBenchCounter> receiver;
-    {
-        // Receivers belong to the thread that makes them: make it there.
-        struct CMake : OMReactive
-        {
-            using OMReactive::OMReactive;
-            std::unique_ptr<CBenchCounter>* out = nullptr;
-            bool takeEvent(OMEvent&) override
-            {
-                *out = std::make_unique<CBenchCounter>();
-                return true;
-            }
-        } maker(&receiverThread);
-        maker.out = &receiver;
-        static_cast<void>(maker.send(new OMEvent(1)));
-        receiverThread.waitIdle();
-    }
-    CMsgXXXYYY::CMsgXXXYYYSender sender;
-    for (auto _ : state)
-    {
-        for (int i = 0; i < kBatch; ++i)
-        {
-            sender.send(1);
-        }
-        receiverThread.waitIdle();
-    }
-    state.SetItemsProcessed(state.iterations() * kBatch);
-    receiverThread.stop();
-    receiver.reset();
-}
-BENCHMARK(BM_AsyncMessageSendBatch);
-
-void BM_BaselineRawEventBatch(benchmark::State& state)
-{
-    world();
-    OMThread receiverThread("BenchRaw", 0, 0, 1000);
-    receiverThread.start();
-    struct CRawCounter : OMReactive
+    struct CMake : OMReactive
     {
         using OMReactive::OMReactive;
+        const std::function<void()>* fn = nullptr;
         bool takeEvent(OMEvent&) override
         {
-            ++count;
+            (*fn)();
             return true;
         }
-        long count = 0;
-    } counter(&receiverThread);
-    for (auto _ : state)
-    {
-        for (int i = 0; i < kBatch; ++i)
-        {
-            static_cast<void>(counter.send(new OMEvent(1)));
-        }
-        receiverThread.waitIdle();
-    }
-    state.SetItemsProcessed(state.iterations() * kBatch);
-    receiverThread.stop();
+    } maker(&thread);
+    maker.fn = &fn;
+    static_cast<void>(maker.send(new OMEvent(1)));
+    thread.waitIdle();
 }
-BENCHMARK(BM_BaselineRawEventBatch);
+
+struct CRawCounter : OMReactive
+{
+    using OMReactive::OMReactive;
+    bool takeEvent(OMEvent&) override
+    {
+        ++count;
+        return true;
+    }
+    long count = 0;
+};
 
 } // namespace
 
-int main(int argc, char** argv)
+int main()
 {
-    std::vector<char*> arguments = benchmode::benchmarkArguments(argc, argv);
-    int count = static_cast<int>(arguments.size()) - 1;
-    benchmark::Initialize(&count, arguments.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    benchmode::pinProcess(2);
+    world();
+    CBenchCounter syncReceiver;
+    syncReceiver.setSynchronous(true);
+    CBenchSum sum;
+    CBenchHandler* handler = &sum;
+
+    OMThread receiverThread("BenchReceiver", 0, 0, 1000);
+    OMThread rawThread("BenchRaw", 0, 0, 1000);
+    receiverThread.start();
+    rawThread.start();
+    std::unique_ptr<CBenchCounter> asyncReceiver;
+    onThread(receiverThread, [&] {
+        asyncReceiver = std::make_unique<CBenchCounter>();
+        asyncReceiver->unregisterFromChannel();
+    });
+    CRawCounter rawCounter(&rawThread);
+    CMsgXXXYYY::CMsgXXXYYYSender sender;
+
+    std::vector<double> syncNs, heapNs, asyncNs, rawNs;
+    for (int round = 0; round <= Rounds; ++round)
+    {
+        const double sync = nsPer(
+            [&] {
+                for (int i = 0; i < SyncSends; ++i)
+                    sender.send(1);
+            },
+            SyncSends);
+        const double heap = nsPer(
+            [&] {
+                for (int i = 0; i < SyncSends; ++i)
+                {
+                    auto* message = ::new CMsgXXXYYY(1);
+                    handler->handle(*message);
+                    message->setPooled(false);
+                    message->destroyMessage();
+                }
+            },
+            SyncSends);
+        // Each pair's receiver alone takes the messages of the class while its pair runs.
+        syncReceiver.unregisterFromChannel();
+        asyncReceiver->registerAtChannel();
+        const double async = nsPer(
+            [&] {
+                for (int b = 0; b < Batches; ++b)
+                {
+                    for (int i = 0; i < kBatch; ++i)
+                        sender.send(1);
+                    receiverThread.waitIdle();
+                }
+            },
+            static_cast<long>(Batches) * kBatch);
+        const double raw = nsPer(
+            [&] {
+                for (int b = 0; b < Batches; ++b)
+                {
+                    for (int i = 0; i < kBatch; ++i)
+                        static_cast<void>(rawCounter.send(new OMEvent(1)));
+                    rawThread.waitIdle();
+                }
+            },
+            static_cast<long>(Batches) * kBatch);
+        asyncReceiver->unregisterFromChannel();
+        syncReceiver.registerAtChannel();
+        // The first round warms the pools and caches.
+        if (round == 0)
+            continue;
+        syncNs.push_back(sync);
+        heapNs.push_back(heap);
+        asyncNs.push_back(async);
+        rawNs.push_back(raw);
+    }
+    onThread(receiverThread, [&] { asyncReceiver.reset(); });
+    receiverThread.stop();
+    rawThread.stop();
+
+    const double syncRatio = median(syncNs) / median(heapNs);
+    const double asyncRatio = median(asyncNs) / median(rawNs);
+    std::printf("typed messages against the mechanisms beneath them, median of %d rounds "
+                "(checksum %ld):\n",
+                Rounds, (sum.sum + syncReceiver.sum.load() + rawCounter.count) & 1);
+    std::printf("  heap object and virtual call            : %8.1f ns\n", median(heapNs));
+    std::printf("  synchronous typed send                  : %8.1f ns\n", median(syncNs));
+    std::printf("  ratio synchronous / heap call           : %8.2f (goal: at most 10) %s\n",
+                syncRatio, benchmode::verdict(syncRatio <= 10.0));
+    std::printf("  plain event to another thread, batch %d : %8.1f ns an event\n", kBatch,
+                median(rawNs));
+    std::printf("  typed message to another thread         : %8.1f ns a message\n",
+                median(asyncNs));
+    std::printf("  ratio typed / plain event               : %8.2f (goal: at most 2) %s\n",
+                asyncRatio, benchmode::verdict(asyncRatio <= 2.0));
     // The real clock's tick thread must be gone before the program's static objects.
     OXF::end();
     return 0;

@@ -298,6 +298,7 @@ CRoundResult measure(CMechanism& mechanism, CRunner& sender, CArrivals& arrivals
 
 int main()
 {
+    benchmode::pinProcess(2);
     OSSI::IOSServiceMGR::setInstance(new OSSWin32::COSServiceMGR());
     OXF::init(0, nullptr, 10, 100);
     CBenchDirectory directory;

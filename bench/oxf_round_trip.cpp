@@ -120,6 +120,7 @@ private:
 
 int main()
 {
+    benchmode::pinProcess(2);
     if (!OXF::init(0, nullptr, 10, 100, OXF::Clock::Virtual) || !OXF::start())
         return 1;
     OMThread pingThread("Ping");

@@ -31,6 +31,7 @@ double median(std::vector<double> v)
 
 int main()
 {
+    benchmode::pinProcess(1);
     auto window = WinHostWindow::open("UUIWin", 0, 0, 320, 240, WinHostWindow::Backend::Headless);
     UUIWin32::CPegWinScreen16Bit screen(PegRect(0, 0, 319, 240), window.get());
     PegThing::setScreen(&screen);

@@ -62,6 +62,7 @@ private:
 
 int main()
 {
+    benchmode::pinProcess(1);
     OSSI::IOSServiceMGR::setInstance(new OSSWin32::COSServiceMGR());
     OXF::init(0, nullptr, 10, 100);
     auto benchThread = std::make_unique<OMThread>("Bench", 0);

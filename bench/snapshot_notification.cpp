@@ -259,6 +259,7 @@ double median(std::vector<double> times)
 
 int main()
 {
+    benchmode::pinProcess(1);
     OSSWin32::COSServiceMGR::installDefault();
     if (!OXF::init(0, nullptr, 10, 100, OXF::Clock::Virtual))
         return 1;

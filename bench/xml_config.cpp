@@ -96,6 +96,7 @@ void report(const char* what, double ours, double theirs, double goal)
 
 int main(int argc, char** argv)
 {
+    benchmode::pinProcess(1);
     OSSWin32::COSServiceMGR::installDefault();
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);

@@ -1,7 +1,8 @@
 // Benchmark: reading every member of a large archive (about 40 MB of members, text-like and
 // incompressible, packed by Info-ZIP zip) through the ZIP container, beside `unzip -p` of the
-// same archive to /dev/null in the same run. Each side runs several times; the best time of
-// each is printed with the ratio. Single thread; the archive lives in a temporary folder.
+// same archive to /dev/null in the same run. Each side runs several times, taking turns on the one
+// processor the run is bound to; the best time of each is printed with the ratio. Goal: the
+// container no slower than `unzip -p`. Single thread; the archive lives in a temporary folder.
 #include "bench/BenchMode.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAWin32/CFileAccessFactory.h"
@@ -88,6 +89,7 @@ double benchSeconds(Clock::time_point start)
 
 int main()
 {
+    benchmode::pinProcess(1);
     namespace fs = std::filesystem;
     OSSWin32::COSServiceMGR::installDefault();
     char pattern[] = "/tmp/t52bench.XXXXXX";
@@ -146,7 +148,8 @@ int main()
                     static_cast<double>(fs::file_size(archive)) / 1e6);
         std::printf("ZIP container: %8.1f ms  %7.1f MB/s\n", ours * 1e3, megabytes / ours);
         std::printf("unzip -p     : %8.1f ms  %7.1f MB/s\n", theirs * 1e3, megabytes / theirs);
-        std::printf("ratio (container time / unzip time): %.2f\n", ours / theirs);
+        std::printf("ratio (container time / unzip time): %.2f (goal: at most 1) %s\n",
+                    ours / theirs, benchmode::verdict(ours / theirs <= 1.0));
     }
     FSAI::IAbstractFactory::deleteInstance();
     fs::remove_all(root);

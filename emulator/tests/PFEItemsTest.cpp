@@ -8,6 +8,8 @@
 #include "emulator/PFEI/CMsgPFEItemInitialized.h"
 #include "emulator/PFEI/CMsgPFEItemValueChanged.h"
 #include "emulator/PFEI/CMsgPFESaveItemValues.h"
+#include "io/IOP/CIOPointMGR.h"
+#include "io/IOPI/IExtendedStepper.h"
 
 #include <cstring>
 #include <mutex>
@@ -31,6 +33,8 @@ public:
     void receive(const PFEI::CMsgPFEItemValueChanged& m) override
     {
         add("changed " + m.getItemId() + "=" + std::to_string(static_cast<int>(m.getValue())));
+        std::lock_guard<std::mutex> lock(m_mutex);
+        values.push_back(m.getValue());
     }
     using PFEI::CMsgPFEItemInitialized::CMsgPFEItemInitializedReceiver::receive;
 
@@ -40,6 +44,8 @@ public:
         return std::exchange(m_seen, {});
     }
 
+    // Every changed value, in order.
+    std::vector<double> values;
     PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender change;
     PFEI::CMsgPFESaveItemValues::CMsgPFESaveItemValuesSender save;
 
@@ -209,6 +215,65 @@ TEST_F(PFEItemsTest, ASavedValueBeatsTheInitialOneAndASaveRequestWritesTheCurren
         EXPECT_EQ(type, static_cast<uint32_t>(REG_BINARY));
         EXPECT_EQ(saved, expected) << name;
     }
+}
+
+// The needle's swing of one zigzag stitch on a stepper whose position an output item shows, as
+// the machine's needle-position item shows its stepper: a sixteenth of the range a quarter step,
+// 6 quarter steps right, 12 left and 6 right again, back where it started. Every step changes the
+// position, so the panel gets 6 + 12 + 6 = 24 reports, one per step, in the order of the steps:
+// 1 to 6, 5 down to -6, -5 up to 0 sixteenths.
+class PFEItemsStepperTest : public PFEItemsTest
+{
+protected:
+    void SetUp() override
+    {
+        PFEItemsTest::SetUp();
+        IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
+    }
+    void TearDown() override
+    {
+        PFEItemsTest::TearDown();
+        IOPI::IIOPointMGR::deleteInstance();
+    }
+};
+
+TEST_F(PFEItemsStepperTest, EveryStepOfAStitchsNeedleSwingIsReportedOnceInItsOrder)
+{
+    ASSERT_TRUE(load(
+        file({node("Needle", "StepperOutputPoint",
+                   {attribute("PointId", "String", "stNeedle"),
+                    attribute("Description", "String", "needle"),
+                    attribute("RangeMin", "UnsignedInteger", "0"),
+                    attribute("RangeMax", "UnsignedInteger", "65535"),
+                    attribute("SynchStep", "UnsignedInteger", "0"),
+                    attribute("Reduction", "Float", "1"), attribute("InitialValue", "Float", "0"),
+                    attribute("MinValue", "Float", "-10"), attribute("MaxValue", "Float", "10")}),
+              outputItem("NeedleOut", "FloatingOutputItem", "Needle", "Needle")})))
+        << errorText();
+    m_panelThread->run([this] { panel->subscribe("Needle", true); });
+    announce();
+    panel->take();
+    auto* needle =
+        IOPI::IExtendedStepper::castFrom(IOPI::IIOPointMGR::getInstance()->getIOPoint("stNeedle"));
+    ASSERT_NE(needle, nullptr);
+
+    static const uint16_t quarterStep[] = {500, 0};
+    m_thread->run([&] {
+        for (const auto& [right, steps] : {std::pair{true, 6u}, {false, 12u}, {true, 6u}})
+            EXPECT_TRUE(
+                needle->moveWithCB(nullptr, quarterStep, 2, 0, right, steps, false, 0, 0, 0));
+    });
+    OXF::waitAllIdle();
+
+    std::vector<double> expected;
+    for (int at = 1; at <= 6; ++at)
+        expected.push_back(at / 16.0);
+    for (int at = 5; at >= -6; --at)
+        expected.push_back(at / 16.0);
+    for (int at = -5; at <= 0; ++at)
+        expected.push_back(at / 16.0);
+    ASSERT_EQ(expected.size(), 24u);
+    m_panelThread->run([&] { EXPECT_EQ(panel->values, expected); });
 }
 
 } // namespace
