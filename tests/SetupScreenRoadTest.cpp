@@ -8,7 +8,7 @@
 // before Setup, and the machine is back in Sewing with the setup window closed. On the sewing
 // settings page, clicks change the speed limit and OK saves it; on the machine page, clicks walk
 // the arrows to the trace log and write it to the card. Clicks also open the calibration
-// sub-card, which runs the shipped preparation and the calibration. The pictures
+// sub-card, which runs the shipped preparation and calibrates the simulated sensor. The pictures
 // compare the machine screen's rectangle (the root widget's) of the X server's screenshot with
 // golden pictures of tests/golden.
 //
@@ -22,7 +22,9 @@
 
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CMsgPARSaveParameterSettings.h"
+#include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
+#include "parameters/PARI/EVariantType.h"
 #include "ui_app/UICKR7/CUIMainApp.h"
 #include "ui_app/UICKR7/CUISubAppSetup.h"
 #include "ui_app/UICKR7/CUISubAppSewing.h"
@@ -104,6 +106,17 @@ protected:
         return value != nullptr ? value->getLong() : -1;
     }
 
+    // The last published value of a parameter as a whole number (-1: none).
+    static int32_t lastValue(int id)
+    {
+        const PARI::CParameterPtr parameter = PARI::CMsgPARParameterChanged::getLastParameter(id);
+        const PARI::CVariant* value =
+            parameter.isNull() ? nullptr : parameter->getValue(PARI::TEMP, true);
+        if (value == nullptr)
+            return -1;
+        return value->getType() == PARI::VT_BOOL ? (value->getBool() ? 1 : 0) : value->getLong();
+    }
+
     std::unique_ptr<MSGITest::CTestThread> m_peer;
     std::unique_ptr<CSaveCounter> m_saves;
 };
@@ -172,16 +185,17 @@ TEST_F(SetupScreenOnDisplay, TheSewingPagesPlusRaisesTheSpeedLimitAndOkSavesIt)
 // the calibration sub-card, which enters CalibrationButtonhole and runs the shipped preparation
 // script; its start, sent once the sub-mode is announced, has the machine's calibration search
 // both channels while the simulated feed moves, and the state deck shows "running...". The
-// simulated machine's length-measurement counter does not follow the feed, so no sensitivity
-// ever counts: after its sweeps the calibration fails, the deck shows "Calibration failed!" in
-// red, the sensitivities stay at 120 and nothing is saved.
+// simulated sensor counts the feed while channel A is at 85 or more and B at 95 or more (the
+// machine file), so the search finds 85 and 95, stored with the configured correction of 5:
+// A 90 and B 100. The deck shows "Calibration successful" in green, whose card saves the
+// parameters once.
 //
 // The goldens were drawn on the first run and looked at: setup_road_calibration_running the
 // calibration sub-card with the foot box, "A = 120", the cyan start/stop indicator (the process
 // runs), "B = 120" and "running..." below, the bar with the page icon, the previous key, the
-// disabled next key, the knob icon and ESC; setup_road_calibration_failed the same with the
-// green indicator and "Calibration failed!" in red.
-TEST_F(SetupScreenOnDisplay, TheCalibrationSubCardRunsThePreparedCalibrationOnTheSimulatedFeed)
+// disabled next key, the knob icon and ESC; setup_road_calibration_successful the same with the
+// green indicator, "A = 90", "B = 100" and "Calibration successful" in green.
+TEST_F(SetupScreenOnDisplay, TheCalibrationSubCardCalibratesTheSensorOnTheSimulatedFeed)
 {
     std::unique_ptr<CSaveCounter> saves;
     m_peer->run([&] { saves = std::make_unique<CSaveCounter>(); });
@@ -205,9 +219,14 @@ TEST_F(SetupScreenOnDisplay, TheCalibrationSubCardRunsThePreparedCalibrationOnTh
     expectWindow("setup_road_calibration_running");
 
     ASSERT_TRUE(settle([&] { return stateOnWin() != 1 && stateOnWin() != 2; }, 120000));
-    EXPECT_EQ(state(), 4);
-    expectWindow("setup_road_calibration_failed");
-    EXPECT_EQ(saves->saves.load(), 0);
+    EXPECT_EQ(state(), 3);
+    EXPECT_EQ(lastValue(PARI::SRC_CALIBRATION_LMS_SENSITIVITY_A), 90);
+    EXPECT_EQ(lastValue(PARI::SRC_CALIBRATION_LMS_SENSITIVITY_B), 100);
+    EXPECT_EQ(lastValue(PARI::SRC_CALIBRATION_LMS_DONE), 1);
+    expectWindow("setup_road_calibration_successful");
+    ASSERT_TRUE(settle([&] { return saves->saves.load() >= 1; }, 2000));
+    stepMs(500);
+    EXPECT_EQ(saves->saves.load(), 1);
     m_peer->run([&] { saves.reset(); });
 }
 

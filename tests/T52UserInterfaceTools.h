@@ -73,9 +73,9 @@ protected:
         // A case that finds its suite's boot running finds the machine where the suite keeps it.
         if (!bootedHere())
             return;
-        for (int tick = 0; tick < 1000 && !isSewing(); ++tick)
+        for (int tick = 0; tick < 1000 && !inFirstMode(); ++tick)
             OXF::stepTicks(1);
-        ASSERT_TRUE(isSewing());
+        ASSERT_TRUE(inFirstMode());
     }
     void TearDown() override
     {
@@ -87,6 +87,9 @@ protected:
     // Called once the machine runs, before Sewing is waited for (in every case of a suite that
     // shares its boot).
     virtual void onBooted() {}
+    // Whether the machine stands in the mode it boots into, which SetUp waits for: Sewing, unless
+    // the fixture starts it otherwise.
+    virtual bool inFirstMode() { return isSewing(); }
 
     // Sewing's entry loads the first Practical stitch; the screen has it once the sewing
     // controller's snapshot of it came (its next notification period, 333 ms of machine time).

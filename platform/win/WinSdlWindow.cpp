@@ -3,12 +3,19 @@
 // screenshot of the window equals the saved picture pixel for pixel. Whatever size the host
 // gives the window, the picture is cut to it; a display that goes away under the window (its
 // connection cut, the window destroyed by another client) ends the machine as a close does.
+// Keys pressed and released on the window are recorded as the host keyboard's key states, and
+// the modifier keys already held when the window opens or gains the pointer are read from the
+// display, so a key held while the machine boots is seen by those who ask for key states.
 #include "platform/win/WinHostWindow.h"
 
+#include "platform/win/WinKeyState.h"
 #include "platform/win/WinPng.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/keysym.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -188,7 +195,31 @@ unsigned long watchDisplay(SDL_Window* window)
     }
     return info.info.x11.window;
 }
+// The modifier keys as the display's keyboard holds them now, whichever window has the focus.
+// False when the window is not shown through X.
+bool readHeldModifiers(SDL_Window* window, bool& control, bool& shift, bool& alt)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (g_hostLost.load() || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    Display* display = info.info.x11.display;
+    char keys[32] = {};
+    XQueryKeymap(display, keys);
+    const auto held = [&](KeySym sym) {
+        const KeyCode code = XKeysymToKeycode(display, sym);
+        return code != 0 && (keys[code / 8] & (1 << (code % 8))) != 0;
+    };
+    control = held(XK_Control_L) || held(XK_Control_R);
+    shift = held(XK_Shift_L) || held(XK_Shift_R);
+    alt = held(XK_Alt_L) || held(XK_Alt_R);
+    return true;
+}
 #else
+bool readHeldModifiers(SDL_Window*, bool&, bool&, bool&)
+{
+    return false;
+}
 void forgetWindow(unsigned long) {}
 void handleDisplayErrors() {}
 unsigned long watchDisplay(SDL_Window*)
@@ -196,6 +227,29 @@ unsigned long watchDisplay(SDL_Window*)
     return 0;
 }
 #endif
+
+// Windows virtual keys of the modifiers.
+constexpr int VK_SHIFT_KEY = 16;
+constexpr int VK_ALT_KEY = 18;
+
+// The modifier keys held now become the recorded key states; without the display's keyboard,
+// the host library's own modifier state stands in.
+void recordHeldModifiers(SDL_Window* window)
+{
+    bool control = false;
+    bool shift = false;
+    bool alt = false;
+    if (!readHeldModifiers(window, control, shift, alt))
+    {
+        const SDL_Keymod mod = SDL_GetModState();
+        control = (mod & KMOD_CTRL) != 0;
+        shift = (mod & KMOD_SHIFT) != 0;
+        alt = (mod & KMOD_ALT) != 0;
+    }
+    WinKeyState::set(WinKeyState::VK_CONTROL_KEY, control);
+    WinKeyState::set(VK_SHIFT_KEY, shift);
+    WinKeyState::set(VK_ALT_KEY, alt);
+}
 
 class SdlWindow : public WinHostWindow
 {
@@ -217,6 +271,8 @@ public:
             SDL_FreeCursor(m_hand);
         if (m_xId)
             forgetWindow(m_xId);
+        // No keyboard is watched any more: nothing reads as held.
+        WinKeyState::reset();
         SDL_DestroyWindow(m_window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -383,6 +439,9 @@ private:
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE)
                 add(WinHostEvent::Kind::Close);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                     e.window.event == SDL_WINDOWEVENT_ENTER)
+                recordHeldModifiers(m_window);
             else if (e.window.event == SDL_WINDOWEVENT_MOVED)
                 add(WinHostEvent::Kind::Moved, e.window.data1, e.window.data2);
             else if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
@@ -413,6 +472,8 @@ private:
             const int vk = virtualKey(e.key.keysym.sym);
             const bool down = e.type == SDL_KEYDOWN;
             m_modifiers = e.key.keysym.mod;
+            if (vk != 0)
+                WinKeyState::set(vk, down);
             addKey(down ? WinHostEvent::Kind::KeyDown : WinHostEvent::Kind::KeyUp, vk, 0);
             if (!down)
                 break;
@@ -487,5 +548,6 @@ std::unique_ptr<WinHostWindow> winOpenSdlWindow(const std::string& title, int x,
     SDL_SetWindowMinimumSize(window, width, height);
     const unsigned long xId = watchDisplay(window);
     SDL_ShowWindow(window);
+    recordHeldModifiers(window);
     return std::make_unique<SdlWindow>(title, window, xId, width, height);
 }

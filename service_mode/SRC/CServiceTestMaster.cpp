@@ -1,5 +1,12 @@
 #include "service_mode/SRC/CServiceTestMaster.h"
 
+#include "persistence/FSAI/CMemoryCard.h"
+#include "persistence/FSAI/CTrustList.h"
+#include "persistence/FSAI/IAbstractFactory.h"
+#include "platform/oxf/OMLeafState.h"
+#include "runtime/MSBI/CMsgSrcResponse.h"
+#include "runtime/MSBI/IMsgBus.h"
+#include "runtime/MSBI/IMsgBusMGR.h"
 #include "runtime/SYMI/CStepToken.h"
 #include "service_mode/SRC/CSRMIOAdapter.h"
 #include "service_mode/SRC/SRCEvents.h"
@@ -9,6 +16,11 @@
 
 namespace SRC
 {
+
+namespace
+{
+constexpr uint16_t UPDATE_CHECK_TIMEOUT = 1;
+} // namespace
 
 CServiceTestMaster::CServiceTestMaster(CServiceOutputGenerator* outputGenerator,
                                        CServicePersistentIO* persistentIO, OMThread* thread)
@@ -47,7 +59,47 @@ void CServiceTestMaster::buildStatechart()
     prepared.on<evSRCconditionsViolated>(idle);
     ready.on<evSRCstopTest>([] {});
     running.on<evSRCstopTest>(ready);
+    running.onEntry([this] {
+        if (isSoftwareUpdate())
+            respond(MSBI::CMsgSrcResponse::eTestRunning);
+    });
+    running.timeout(UPDATE_CHECK_TIMEOUT, UPDATE_CHECK_MS, [this, &ready] {
+        if (!isSoftwareUpdate())
+            return;
+        traceError("CServiceTestMaster: software update failed: " + whyUpdateFails());
+        transitionTo(ready, [] { respond(MSBI::CMsgSrcResponse::eTestFailed); });
+    });
     idle.on<evSRCconditionsFulfilled>(prepared);
+}
+
+bool CServiceTestMaster::isSoftwareUpdate() const
+{
+    return m_runMode == SYMI::Setup && m_subMode == SYMI::UploadSoftware;
+}
+
+void CServiceTestMaster::respond(int32_t response)
+{
+    if (MSBI::IMsgBus* bus = MSBI::IMsgBusMGR::findMsgBus())
+        bus->sendMsg(new MSBI::CMsgSrcResponse(response));
+}
+
+std::string CServiceTestMaster::whyUpdateFails()
+{
+    const std::string image = FSAI::CMemoryCard::importName(UPDATE_IMAGE);
+    FSAI::IAbstractFactory* files = FSAI::IAbstractFactory::getInstance();
+    if (files == nullptr || !files->exists(image))
+        return "no update image '" + image + "' on the card";
+    // The trust decision comes first, over the card's bytes as stored.
+    std::string digest;
+    std::string why;
+    if (!FSAI::CTrustList::digestOfFile(image, digest, why))
+        return "the update image " + why;
+    if (!FSAI::CTrustList::isListed(digest))
+        return "the update image '" + image + "' (SHA-256 " + digest + ") is not listed in " +
+               FSAI::CTrustList::FILE_NAME;
+    return "the update image '" + image +
+           "' is trusted, but this machine runs from its host's files and installs no program "
+           "image";
 }
 
 void CServiceTestMaster::handOverTermination()
@@ -94,6 +146,8 @@ bool CServiceTestMaster::enterRunMode(SYMI::ERunModes runMode, SYMI::ESYMISubMod
                                       SYMI::CStepTokenPtr)
 {
     traceInfo("CServiceTestMaster: enters " + SYMI::getRunModeName(runMode, subMode));
+    m_runMode = runMode;
+    m_subMode = subMode;
     const bool needsLink = runMode == SYMI::ProductionTest &&
                            (subMode == SYMI::TestMainMotor || subMode == SYMI::TestStartStopUnit);
     if (needsLink && m_uartAdapter == nullptr)

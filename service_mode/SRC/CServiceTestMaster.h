@@ -18,12 +18,20 @@
 // The termination hand-over stops the component (which posts evSRCterminate) and releases the
 // prepare-terminate step token, the last copy of the subsystem's step. Events the active states
 // do not take are dropped.
+//
+// In Setup::UploadSoftware a started test is the software update: running answers eTestRunning
+// on the bus and, once it has looked at the card (UPDATE_CHECK_MS later), eTestFailed with the
+// reason traced as an error: no update image on the card, an image whose SHA-256 the machine's
+// trust list does not hold, or, for a trusted one, that this machine cannot install a program
+// image (the simulated machine runs from its host's files); then ready again.
 #pragma once
 
 #include "serialisation/TCSI/CObservableReactive.h"
 #include "service_mode/SRC/IReactive.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 namespace SRC
 {
@@ -35,6 +43,10 @@ class CSRMIOAdapter;
 class CServiceTestMaster : public IReactive, public TCSI::CObservableReactive
 {
 public:
+    // The update image a card brings in, found in its AppData folder.
+    static constexpr const char* UPDATE_IMAGE = "t52update.img";
+    static constexpr int UPDATE_CHECK_MS = 500;
+
     CServiceTestMaster(CServiceOutputGenerator* outputGenerator, CServicePersistentIO* persistentIO,
                        OMThread* thread);
     ~CServiceTestMaster() override;
@@ -60,11 +72,19 @@ public:
     // The serial link, or null.
     CSRMIOAdapter* getUartAdapter() const { return m_uartAdapter.get(); }
 
+    // Why the card's update cannot be installed (the image missing, untrusted or not
+    // installable here), naming the image.
+    static std::string whyUpdateFails();
+
 private:
     void buildStatechart();
     void handOverTermination();
+    bool isSoftwareUpdate() const;
+    static void respond(int32_t response);
 
     SYMI::CStepTokenPtr m_stepToken;
+    SYMI::ERunModes m_runMode = SYMI::Sewing;
+    SYMI::ESYMISubModes m_subMode = SYMI::Default;
     std::unique_ptr<CSRMIOAdapter> m_uartAdapter;
     // Kept for the tests that exchange data over the link; not used yet.
     [[maybe_unused]] CServiceOutputGenerator* m_outputGenerator;

@@ -62,8 +62,11 @@ def input_item(type_name, item_id, initial):
                             attr("InitialValue", "Float", initial)])
 
 
-def stepper(point_id, description, reduction, min_value, max_value, initial):
-    return node("StepperOutputPoint", point_attrs(point_id, description, 65535) + [
+def stepper(point_id, description, reduction, min_value, max_value, initial, device_range=None):
+    """device_range: the stepper's range of travel as its point reports it, (min, max) in its
+    unit; without one the point reports 0..65535."""
+    low, high = device_range if device_range is not None else (0, 65535)
+    return node("StepperOutputPoint", point_attrs(point_id, description, high, low) + [
         attr("SynchStep", "UnsignedInteger", 0), attr("Reduction", "Float", repr(reduction)),
         attr("InitialValue", "Float", initial), attr("MinValue", "Float", min_value),
         attr("MaxValue", "Float", max_value)])
@@ -128,15 +131,46 @@ def machine():
                                       "length measurement channel B sensitivity", 255, 0)
     n["doLmsFilter"] = output_point("DigitalOutputPoint", "doLmsFilter",
                                     "length measurement filter circuit", 1, 0)
-    n["diLmsAbCounter"] = input_point("DigitalInputPoint", "diLmsAbCounter",
-                                      "length measurement up/down counter", 65535,
-                                      ref("LmsCounterIn"))
+    # The sensor sees the fabric the feed moves: 40 counts a millimetre (the configured
+    # resolution, 25 um a count), counted while both channels are at least as sensitive as the
+    # sensor needs (channel A from 85, B from 95; the buttonhole calibration finds these). The
+    # clutch holds the count while a channel is too dull, so a channel coming back never jumps;
+    # the panel's "LmsCounter" adds to the count. The counter wraps at 16 bits.
+    n["LmsChannelsCount"] = op(
+        "Conjunction",
+        InputA=op("AGreaterThanBComparsion", AValue=ref("aoLmsChannelA"), BValue=const(84.5)),
+        InputB=op("AGreaterThanBComparsion", AValue=ref("aoLmsChannelB"), BValue=const(94.5)))
+    n["LmsFeedCount"] = node(
+        "Clutch", [attr("InitialValue", "Float", 0), attr("MinValue", "Float", 0),
+                   attr("MaxValue", "Float", 0)],
+        [("InputDeclutch", op("Negation", Input=ref("LmsChannelsCount"))),
+         ("InputValue", op("Division",
+                           Dividend=op("Multiplication", FactorA=ref("stFabricFeedY"),
+                                       FactorB=const(40)),
+                           Divisor=const(65536)))])
+    n["diLmsAbCounter"] = input_point(
+        "DigitalInputPoint", "diLmsAbCounter", "length measurement up/down counter", 65535,
+        op("FloatingToDigitalConversion",
+           FloatingValue=op("Addition", SummandA=ref("LmsFeedCount"),
+                            SummandB=op("Division", Dividend=ref("LmsCounterIn"),
+                                        Divisor=const(65536))),
+           Denominator=const(65536)))
     # The same sensor reads the attached presser foot's 4-bit optical code "PresserFootCode"
-    # (0: no coded foot). Each lighting shows one bit as light on both channels (3): both
-    # selects off bit 8, the CD select alone bit 4, both selects bit 1, the LED2 select alone
-    # bit 2. With both selects off, ambient light ("LmsAmbientA", "LmsAmbientB") lights channel
-    # A (1) or B (2) on its own.
-    settable(n, "Round", "PresserFootCode", "presser foot optical code", 0, 15, "")
+    # (0: no coded foot), which the foot mounted on the panel carries: the 5 mm foot (type 0) and
+    # the stitch-regulator foot (3, known by its own link) none, the 9 mm foot (1) code 5 and the
+    # foot "9XZ" (2) code 8, the codes of their sets in the recognition's name table. Each
+    # lighting shows one bit as light on both channels (3): both selects off bit 8, the CD select
+    # alone bit 4, both selects bit 1, the LED2 select alone bit 2. With both selects off, ambient
+    # light ("LmsAmbientA", "LmsAmbientB") lights channel A (1) or B (2) on its own.
+    def foot_is(kind):
+        return op("AEqualBComparsion", AValue=ref("AttachedPresserFootTypeIn"),
+                  BValue=const(kind))
+
+    n["FootCode"] = op("Condition", Condition=foot_is(1), TrueValue=const(5),
+                       FalseValue=op("Condition", Condition=foot_is(2), TrueValue=const(8),
+                                     FalseValue=const(0)))
+    n["PresserFootCode"] = output_item("RoundOutputItem", "PresserFootCode",
+                                       "presser foot optical code", ref("FootCode"), 15, "")
     settable(n, "Binary", "LmsAmbientA", "ambient light on sensor channel A", 0, 1, "")
     settable(n, "Binary", "LmsAmbientB", "ambient light on sensor channel B", 0, 1, "")
     n["doLmsCdSignalSelect"] = output_point("DigitalOutputPoint", "doLmsCdSignalSelect",
@@ -151,7 +185,7 @@ def machine():
         return op("Substraction", Minuend=value,
                   Subtrahend=op("Multiplication", FactorA=bit, FactorB=const(weight)))
 
-    code = ref("PresserFootCodeIn")
+    code = ref("FootCode")
     n["FootCodeBit8"] = bit_of(code, 8)
     n["FootCodeRest8"] = less(code, 8, ref("FootCodeBit8"))
     n["FootCodeBit4"] = bit_of(ref("FootCodeRest8"), 4)
@@ -358,7 +392,10 @@ def machine():
            InputB=op("Multiplication", FactorA=ref("diPfpAbCounter"), FactorB=const(0))))
     # Thread tension and console: one unit is one of their steps, a half step (2 quarter steps);
     # their ranges lie inside the stops at -50 and 1050.
-    n["stThreadTension"] = stepper("stThreadTension", "thread tension", 2 / 16, -50, 1050, 0)
+    # The tension stepper reports its travel, 0..900 steps, which its calibration takes as the
+    # range.
+    n["stThreadTension"] = stepper("stThreadTension", "thread tension", 2 / 16, -50, 1050, 0,
+                                   device_range=(0, 900))
     n["stConsole"] = stepper("stConsole", "console", 2 / 16, -50, 1050, 0)
     # The thread tension's home sensor: on from step 100 up, the calibration's
     # StepPositionAfterCalibration, so its rising edge lies there.

@@ -123,18 +123,26 @@ def to_reference(label, stepper, sensor, below, across, pad):
             trace(f"{label}: on the reference", pad)]
 
 
+def ranges_to_variables(point, low, high, pad):
+    return element("CCmdIOPRangesToVariables",
+                   f'{pad}  <Name>"{point}"</Name>\n'
+                   f'{pad}  <VariableMinRange>"{low}"</VariableMinRange>\n'
+                   f'{pad}  <VariableMaxRange>"{high}"</VariableMaxRange>\n', pad)
+
+
 def calibrate_tta():
     pad = "    "
     return script(
-        "Thread tension calibration: the stepper to its light barrier at step 100; the range's\n"
-        "     ends 0 and 1000 as change requests.",
+        "Thread tension calibration: the stepper to its light barrier at step 100; the range of\n"
+        "     travel the stepper reports, as change requests of its two ends.",
         [set_variable("$abort", 0, pad)] +
         to_reference("Thread tension", "stThreadTension", "eDI_CalibrationPosTTS", 1200, 1200,
                      pad) +
-        [set_variable("RangeMin", 0, pad), set_variable("RangeMax", 1000, pad),
+        [ranges_to_variables("stThreadTension", "RangeMin", "RangeMax", pad),
          to_parameter("SRC_TTA_DEVICE_UNIT_RANGE_MIN", "RangeMin", pad),
          to_parameter("SRC_TTA_DEVICE_UNIT_RANGE_MAX", "RangeMax", pad),
-         trace("Thread tension: range 0 to 1000 steps", pad)])
+         trace_variable("Thread tension: range from", "RangeMin", "steps", pad),
+         trace_variable("Thread tension: range to", "RangeMax", "steps", pad)])
 
 
 def calibrate_console():

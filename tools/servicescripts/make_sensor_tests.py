@@ -12,13 +12,15 @@ that OK can confirm it; an input it cannot read ends it with a failure.
 The light-barrier tests of the thread tension and the console move their stepper slowly across
 the barrier and back while they mirror it: from where it stands in hops back past the barrier
 and forward again (MOVERS), a pause of HOP_MS between hops. Stopped between two hops, the
-stepper goes back to where it began.
+stepper goes back to where it began. The console's test first brings its stepper onto the
+barrier's edge (REFERENCES), since nothing else may have moved it there.
 """
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_motor_tests import composite, element, move, trace, composite_script  # noqa: E402
+from make_calibration_tests import to_reference  # noqa: E402
 
 # Script, what its lines call the sensor, and what it mirrors: (point, kind, parameter) with kind
 # "digital", "analog" or "preload" (a thread-preload input whose level is bit 0).
@@ -48,6 +50,14 @@ SENSORS = [
 MOVERS = {
     "SensorTTAPosition": ("stThreadTension", 400, 20),
     "SensorCNSPosition": ("stConsole", 40, 5),
+}
+
+# Where a light-barrier test first brings its stepper, as its calibration does, so that the sweep
+# crosses the barrier wherever the stepper stood (a machine started in Service has not moved its
+# console): below the barrier until its falling edge, then up to its rising edge; the steps of
+# each move at most. An abort on the way ends the test as aborted.
+REFERENCES = {
+    "SensorCNSPosition": ("eDI_CalibrationPosCNS", 1200, 1200),
 }
 
 POLL_MS = 20
@@ -217,6 +227,9 @@ def sensor_test(name, label, inputs):
     start += [set_variable(f"$last{i}", NEVER, pad) for i in range(len(inputs))]
     if any(kind == "preload" for _, kind, _ in inputs):
         start.append(level_mapping(pad))
+    if name in REFERENCES:
+        sensor, below, across = REFERENCES[name]
+        start += to_reference(label, MOVERS[name][0], sensor, below, across, pad)
     start.append(trace(f"{label}: watching", pad))
     points = ", ".join(f'"{point}"' for point, _, _ in inputs)
     if name in MOVERS:

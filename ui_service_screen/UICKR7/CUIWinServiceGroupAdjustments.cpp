@@ -105,6 +105,32 @@ template <int Id> UIF::IUIFActionCB* setFlag(UICI::IUIWinAdapter&)
     return new UICUtil::CUIActionChangeParameter(Id, 1.0f);
 }
 
+// OK of a calibration page: asks for the done flag only when the last test response was Passed,
+// so an OK after "Calibration failed!" records nothing as done.
+class CActionFlagWhenPassed : public UICUtil::CUIActionChangeParameter
+{
+public:
+    CActionFlagWhenPassed(int id, UIF::CUIFValueModel* state)
+        : UICUtil::CUIActionChangeParameter(id, 1.0f), m_state(state)
+    {
+    }
+    void doExecute(int argument) override
+    {
+        if (m_state && m_state->getValue() == static_cast<float>(PassedState))
+            UICUtil::CUIActionChangeParameter::doExecute(argument);
+    }
+
+private:
+    static constexpr int PassedState = 3;
+    UIF::TUIFRef<UIF::CUIFValueModel> m_state;
+};
+
+template <int Id> UIF::IUIFActionCB* setFlagWhenPassed(UICI::IUIWinAdapter& window)
+{
+    return new CActionFlagWhenPassed(
+        Id, SrcPage::handedOut(SrcPage::srcWin(window).getModelState(), "test state model"));
+}
+
 // Show: the test started (the start/stop model set to 1); hide: "eStop".
 UIF::IUIFActionCB* startTest(UICI::IUIWinAdapter& window)
 {
@@ -146,7 +172,7 @@ Layout::SPage buttonholeCalibration()
         row(5, EWidget::Panel, 3, 240, 0, 55, 50, R"(N: k2, text "B" C/M+ black f3)"),
         row(6, EWidget::ActionButton, 1, 223, 196, 40, 35, "bitmap button `OK`")
             .onClick(SrcPage::confirmOK)
-            .onClick(setFlag<PARI::SRC_CALIBRATION_LMS_DONE>)
+            .onClick(setFlagWhenPassed<PARI::SRC_CALIBRATION_LMS_DONE>)
             .onClick(applyAndSave),
         escOf(7, 1, 273, 196).onClick(clearSettings),
         row(8, EWidget::Panel, 1, 66, 130, 55, 50,

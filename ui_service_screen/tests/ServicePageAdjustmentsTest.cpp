@@ -200,8 +200,8 @@ TEST_P(ServicePageAdjustmentsClicks, OKAndESCAskInTheirOrder)
     archive("servicescriptsstandard.zip", {{"TestStartStopUnit.xml", adjustmentScript()}});
     ASSERT_TRUE(enterSubMode(row.subMode));
     stepMs(100);
-    // The buttonhole calibration runs as the page shows; its ESC comes back with its result
-    // (on the emulator's defaults, "Calibration failed!").
+    // The buttonhole calibration runs as the page shows; its OK and ESC come back with its result
+    // (on the emulated sensor, "Calibration successful").
     if (row.subMode == SYMI::CalibrationButtonhole)
     {
         const auto state = [&] {
@@ -398,6 +398,35 @@ TEST_F(ServicePageAdjustments, TheButtonholePageHidesESCOnlyWhileTheCalibrationR
         EXPECT_EQ(deckCard(page, 14), response);
         EXPECT_TRUE(visible(page, 6)) << "OK, response " << response;
         EXPECT_EQ(visible(page, 7), response != 1 && response != 2) << "ESC, response " << response;
+    }
+}
+
+// Page 6c's OK records the calibration as done only after "Calibration successful": after
+// "Calibration failed!" it confirms and saves, and leaves SRC_CALIBRATION_LMS_DONE as it was.
+TEST_F(ServicePageAdjustments, TheButtonholePagesOKRecordsTheCalibrationOnlyAfterItPassed)
+{
+    archive("servicescriptsstandard.zip", {{"CalibrateLMSSubmode.xml", adjustmentScript()}});
+    const struct
+    {
+        int32_t response;
+        Lines expected;
+    } outcomes[] = {{4, {"confirmed OK", "save"}},
+                    {3, {"confirmed OK", "change 264 true", "save"}}};
+    for (const auto& outcome : outcomes)
+    {
+        SCOPED_TRACE(outcome.response);
+        ASSERT_TRUE(enterSubMode(SYMI::CalibrationButtonhole));
+        stepMs(1000);
+        onPeer([&] {
+            SRCI::CMsgSRCTestResponse::CMsgSRCTestResponseSender sender;
+            sender.send(outcome.response);
+        });
+        stepMs(50);
+        recordRequests();
+        touch(223 + 20, 196 + 17);
+        EXPECT_EQ(requests(), outcome.expected);
+        m_requests.stop();
+        ASSERT_TRUE(waitForSubMode(SYMI::Idle));
     }
 }
 

@@ -405,8 +405,8 @@ TEST_F(ServicePageCalibrationPages, TheThreadArrowsMoveTheChoiceWithinTheList)
 }
 
 // The shipped thread-tension calibration from the adjustments menu's "h" on the emulator: it
-// finds the light barrier, sends the range's ends as change requests and passes; OK confirms and
-// saves them.
+// finds the light barrier, sends the ends of the range its stepper reports (0 and 900 in the
+// machine file) as change requests and passes; OK confirms and saves them.
 TEST_F(ServicePageCalibrationPages, TheShippedTTACalibrationRunsAndOKSavesTheRange)
 {
     const SLitPage& page = LitPages[2];
@@ -420,10 +420,10 @@ TEST_F(ServicePageCalibrationPages, TheShippedTTACalibrationRunsAndOKSavesTheRan
         stepMs(10);
     ASSERT_EQ(pageState(page), "tile 0, OK, ESC, \"Successful!\"");
     touchOK();
-    EXPECT_EQ(requests(), (Lines{"change 375 0", "change 376 1000", "confirmed OK", "save"}));
+    EXPECT_EQ(requests(), (Lines{"change 375 0", "change 376 900", "confirmed OK", "save"}));
     ASSERT_TRUE(waitForSubMode(SYMI::Idle));
     EXPECT_EQ(value(PARI::SRC_TTA_DEVICE_UNIT_RANGE_MIN), 0.0F);
-    EXPECT_EQ(value(PARI::SRC_TTA_DEVICE_UNIT_RANGE_MAX), 1000.0F);
+    EXPECT_EQ(value(PARI::SRC_TTA_DEVICE_UNIT_RANGE_MAX), 900.0F);
 }
 
 // The shipped firmware update on the emulated stitch-regulator foot. The technician's own script

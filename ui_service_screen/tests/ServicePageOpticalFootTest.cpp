@@ -1,13 +1,13 @@
 // Page 4l on the booted machine in Service: reached by tile "l" of "4 Signals", its deck draws
 // the card of the optical presser-foot recognition's result (parameter 355) and keeps it over a
 // value no card has, ESC hides while a test runs or steps, OK and ESC send the verdict and bring
-// back "4 Signals"; and on the emulated machine the code the panel gives the foot reaches the
+// back "4 Signals"; and on the emulated machine the code of the foot the panel mounts reaches the
 // page through the recognition.
 //
 // Expected cards, from the page's table: card n is the deck's card of user value n; card 7 has no
-// yellow part and no light. The recognition's table maps the emulated foot's codes 0, 5, 6, 7, 8
-// to 1, 2, 3, 4, 5 and every other code to 10, which it drops, so code 1 after code 8 leaves
-// card 5.
+// yellow part and no light. The recognition's table maps the codes 0, 5, 6, 7, 8 to 1, 2, 3, 4, 5;
+// the emulated feet carry codes 0 (the 5 mm foot, type 0), 5 (the 9 mm foot, type 1) and 8 (the
+// foot "9XZ", type 2), so they show cards 1, 2 and 5.
 //
 // The pictures, checked by eye against the card table: the page with card 3 (the deck in the
 // middle under the title, OK and ESC at the lower right), and each card alone: the violet patch
@@ -64,16 +64,19 @@ protected:
     {
         return onWinGet<bool>([&] { return pageRow(Layout::testPage(SubMode), row)->isVisible(); });
     }
-    // The emulated foot's code on the simulator panel.
-    void footCode(double code)
+    // An emulator item as the simulator panel sets it.
+    void panelItem(const char* item, double value)
     {
         onPeer([&] {
             PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender sender;
-            sender.send("PresserFootCode", code);
+            sender.send(item, value);
         });
     }
+    // The foot mounted on the simulator panel, as its foot buttons set it.
+    void mountFoot(double type) { panelItem("AttachedPresserFootType", type); }
     // The recognition's result as the test's owner publishes it, in place of the recognition,
-    // which is silenced first: a code whose result it drops, held for its two cycles.
+    // which is silenced first: the 9 mm foot (code 5) under ambient light on both channels
+    // reads as code 13, whose result the recognition drops, held for its two cycles.
     void result(float v)
     {
         bool owned = false;
@@ -82,7 +85,9 @@ protected:
             publish(PARI::TAV_PRESSER_FOOT_OPTIC_RECOGNIZED, v);
         else
         {
-            footCode(1);
+            mountFoot(1);
+            panelItem("LmsAmbientA", 1);
+            panelItem("LmsAmbientB", 1);
             stepMs(2000);
             onPeer([&] {
                 owner->own({PARI::TAV_PRESSER_FOOT_OPTIC_RECOGNIZED, SParameterRow::eInt, v, -10.0F,
@@ -170,20 +175,21 @@ TEST_F(ServicePageOpticalFoot, OKAndESCSendTheVerdictAndBringBackTheSignalsMenu)
     }
 }
 
-// The foot's code on the simulator panel: the recognition reads it in its cycles and publishes
-// its result, which the page draws.
-TEST_F(ServicePageOpticalFoot, TheEmulatedFootsCodeReachesThePage)
+// The foot mounted on the simulator panel: the recognition reads its code in its cycles and
+// publishes its result, which the page draws. The 9 mm foot follows the foot "9XZ": the panel
+// takes any foot recognised after that one for the 9 mm foot.
+TEST_F(ServicePageOpticalFoot, TheMountedFootsCodeReachesThePage)
 {
     openPage();
     const struct
     {
-        double code;
+        double type;
         int shown;
-    } feet[] = {{6, 3}, {8, 5}, {1, 5}, {5, 2}, {0, 1}};
+    } feet[] = {{1, 2}, {2, 5}, {1, 2}, {0, 1}};
     for (const auto& foot : feet)
     {
-        SCOPED_TRACE(::testing::Message() << "code " << foot.code);
-        footCode(foot.code);
+        SCOPED_TRACE(::testing::Message() << "foot type " << foot.type);
+        mountFoot(foot.type);
         // Two cycles of the recognition and more.
         for (int ms = 0; ms < 3000 && card() != foot.shown; ms += 50)
             stepMs(50);

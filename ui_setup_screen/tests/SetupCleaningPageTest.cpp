@@ -143,7 +143,8 @@ TEST_F(SetupPageCleaning, TheTreeIsThePagesTable)
 
 // The page enters no sub-mode; the calibration sub-card enters CalibrationButtonhole and starts
 // the preparation script once each time it shows, and leaving it by the previous key or by ESC
-// enters Idle (ESC: the sub-card's hide, then the menu's show).
+// enters Idle (ESC: the sub-card's hide, then the menu's show). The calibration passes on the
+// simulated sensor, and its success card saves the parameters as it shows.
 TEST_F(SetupPageCleaning, OnlyTheCalibrationSubCardEntersItsSubModeAndRunsThePreparationOnce)
 {
     recordRequests();
@@ -163,7 +164,7 @@ TEST_F(SetupPageCleaning, OnlyTheCalibrationSubCardEntersItsSubModeAndRunsThePre
 
     previous();
     EXPECT_EQ(subCard(), 0);
-    EXPECT_EQ(requests(), std::vector<std::string>{"MsgEnterSetupMode 1"});
+    EXPECT_EQ(requests(), (std::vector<std::string>{"save", "MsgEnterSetupMode 1"}));
     EXPECT_EQ(commands->take(), std::vector<std::string>{});
 
     next();
@@ -172,8 +173,8 @@ TEST_F(SetupPageCleaning, OnlyTheCalibrationSubCardEntersItsSubModeAndRunsThePre
     calibrationAtRest();
     press([&] { return pageRow(10, CleaningEscRow); });
     EXPECT_EQ(pageShown(), 0);
-    EXPECT_EQ(requests(), (std::vector<std::string>{"MsgEnterSetupMode 90", "MsgEnterSetupMode 1",
-                                                    "MsgEnterSetupMode 1"}));
+    EXPECT_EQ(requests(), (std::vector<std::string>{"MsgEnterSetupMode 90", "save",
+                                                    "MsgEnterSetupMode 1", "MsgEnterSetupMode 1"}));
     ASSERT_TRUE(settle([&] { return lastMode() == "3/1"; }));
 
     // Opened again, the page shows the sub-card it was left on.

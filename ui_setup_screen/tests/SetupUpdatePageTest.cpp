@@ -3,7 +3,8 @@
 // process and eStop while one runs; the state deck shows the state model's card as a test party
 // on the bus answers (nothing, the hourglass twice, the OK sign, "Update failed!" in red); ESC
 // returns to the menu without stopping anything, and the menu's entry into Setup resets both
-// models.
+// models. The machine itself answers a start: the card holds no update it can install, so the
+// update fails.
 //
 // The golden text setup_update_page.txt is the page's table as the Part gives it, row by row
 // (rectangles, names, styles, flags, bindings, looks); it was checked line by line against that
@@ -14,6 +15,9 @@
 // setup_update_failed the silver button over "Update failed!" in red. The plain style sheet
 // draws the bar's delimiter dark grey and ESC silver.
 #include "SetupProcessPageFixture.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace setupwindowtest::updatepage
 {
@@ -80,6 +84,33 @@ TEST_F(SetupPageUpdate, TheStateDeckShowsTheCardOfEachState)
             expectScreen("setup_update_done");
     }
     expectScreen("setup_update_failed");
+}
+
+// The machine's own answer to the start: the hourglass, and within a few seconds "Update
+// failed!", both without an update image on the card and with an image that the machine's trust
+// list does not hold (the trace says which).
+TEST_F(SetupPageUpdate, TheStartWithoutATrustedImageOnTheCardEndsInUpdateFailed)
+{
+    const std::filesystem::path image = m_machine.data() / "PC_CARD" / "AppData" / "t52update.img";
+    for (const bool withImage : {false, true})
+    {
+        SCOPED_TRACE(withImage ? "an untrusted image" : "no image");
+        if (withImage)
+        {
+            std::filesystem::create_directories(image.parent_path());
+            std::ofstream(image, std::ios::binary) << "not a program of this machine";
+        }
+        openPage(8);
+        ASSERT_TRUE(settle([&] { return lastMode() == "3/131"; }));
+        pressStart();
+        EXPECT_EQ(commands->take(), std::vector<std::string>{"eStart"});
+        ASSERT_TRUE(settle([&] { return window->getModelState()->getTestState() == 1; }, 1000));
+        EXPECT_EQ(stateCard(), 1);
+        ASSERT_TRUE(settle([&] { return window->getModelState()->getTestState() == 4; }, 5000));
+        EXPECT_EQ(stateCard(), 4);
+        openPage(0);
+        ASSERT_TRUE(settle([&] { return window->getModelState()->getTestState() == 0; }));
+    }
 }
 
 // ESC while the process runs only shows the menu: no stop is sent. The menu's show action enters
