@@ -102,7 +102,7 @@ if(T52_XVFB_RUN)
   add_test(NAME ServiceByKeyOnXvfb
            COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24 -noreset" $<TARGET_FILE:${tgt}>
                    "--gtest_filter=ServiceByKeyOnDisplay.*")
-  set_tests_properties(ServiceByKeyOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 300 RUN_SERIAL TRUE
+  set_tests_properties(ServiceByKeyOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 300 RESOURCE_LOCK x11
     ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR};T52_HEADLESS=0;T52_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/service-by-key-x11.registry;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endif()
