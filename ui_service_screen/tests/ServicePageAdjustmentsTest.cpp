@@ -364,6 +364,40 @@ TEST_F(ServicePageAdjustments, TheBalanceListPagesThroughItsStitchesAndHandsATou
     EXPECT_EQ(onWinGet<float>([&] { return list()->getValueModel()->getValue(); }), -1.0F);
 }
 
+// With its device emptied the balance list shows no item and no scroll key, and a touch where
+// the first item stands hands nothing to the sewing control.
+TEST_F(ServicePageAdjustments, AnEmptyBalanceDeviceListsNothing)
+{
+    onPeer([] {
+        SDDI::CSynchronousStorageDeviceCatalog catalog("SrcFeedDogBalanceStitches");
+        ASSERT_FALSE(catalog.getRootFolder().isNull());
+        catalog.deleteEntries(catalog.getRootFolder(), true);
+        EXPECT_EQ(catalog.countEntries(catalog.getRootFolder(), true), 0);
+    });
+    const Layout::SPageKey page = Layout::testPage(89);
+    ASSERT_TRUE(enterSubMode(SYMI::AdjustmentBalance));
+    stepMs(500);
+    onWin([&] {
+        auto* list = static_cast<UIF::CUIFList*>(pageRow(page, 5));
+        EXPECT_EQ(list->getValueModel()->getMaximum(), -1.0F);
+        for (int item = 0; item < 6; ++item)
+            EXPECT_FALSE(pageRow(page, 6 + item)->isVisible()) << item;
+        EXPECT_FALSE(pageRow(page, 12)->isVisible()) << "back key";
+        EXPECT_FALSE(pageRow(page, 13)->isVisible()) << "forward key";
+    });
+    int selections = 0;
+    onWin([&] {
+        window->getApp()->getControl()->setEventObserver([&](const OMEvent& event) {
+            if (dynamic_cast<const UICSew::evUICSewSelectCatalogEntry*>(&event) != nullptr)
+                ++selections;
+        });
+    });
+    touch(6 + 4 + 20, 144 + 25); // where the first item would stand
+    stepMs(300);
+    onWin([&] { window->getApp()->getControl()->setEventObserver({}); });
+    EXPECT_EQ(selections, 0);
+}
+
 // Page 6d starts its test when it shows and stops it when it is left, also after a pass; OK only
 // on "Test done".
 TEST_F(ServicePageAdjustments, TheThreadCutterPageStartsOnShowAndStopsOnLeaving)
