@@ -12,6 +12,7 @@
 #include "ServiceRequestRecorder.h"
 #include "ServiceWindowFixture.h"
 
+#include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/EParameterId.h"
 #include "persistence/SDDI/CNodePropertySet.h"
 #include "persistence/SDDI/CSynchronousStorageDeviceCatalog.h"
@@ -495,6 +496,31 @@ TEST_F(ServicePageAdjustments, TheThreaderPagesPositionShowsThePresserFootsObser
     ASSERT_TRUE(enterSubMode(SYMI::TestThreader));
     stepMs(1100);
     EXPECT_EQ(shown(), "PFP-Pos: 0");
+}
+
+// Card 12's monitor switch and eye show only while parameter 90 has a value: the test's owner
+// takes 90 over and publishes it without one, then with one again.
+TEST_F(ServicePageAdjustments, TestSewingHidesTheMonitorSwitchAndEyeWhileTheMonitorHasNoValue)
+{
+    openMenu();
+    touch(12 + 27, 30 + 2 + 25);
+    ASSERT_EQ(menuCard(), 12);
+    const Layout::SPageKey card = Layout::menuPage(12);
+    EXPECT_TRUE(visible(card, 4));
+    EXPECT_TRUE(visible(card, 5));
+    onPeer([&] {
+        EXPECT_TRUE(owner->own(
+            {PARI::TAV_UPPER_THREAD_MONITOR_IS_ON, SParameterRow::eBool, 1.0F, 0.0F, 1.0F}, true));
+        owner->send(
+            PARI::CParameterPtr(new PARI::CParameter(PARI::TAV_UPPER_THREAD_MONITOR_IS_ON)));
+    });
+    stepMs(100);
+    EXPECT_FALSE(visible(card, 4)) << "the switch, without a value";
+    EXPECT_FALSE(visible(card, 5)) << "the eye, without a value";
+    onPeer([&] { EXPECT_TRUE(owner->publish(PARI::TAV_UPPER_THREAD_MONITOR_IS_ON, 0.0F)); });
+    stepMs(100);
+    EXPECT_TRUE(visible(card, 4));
+    EXPECT_TRUE(visible(card, 5));
 }
 
 // Page 6m starts its test when it shows and offers ESC at all times.
