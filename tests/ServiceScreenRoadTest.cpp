@@ -12,7 +12,8 @@
 // as the main menu's "7" would, then touches on. Its row runs once the group's pages exist; its
 // pages' pictures are compared by their own page tests.
 //
-// Run by CTest under xvfb-run (ServiceScreenOnXvfb); skipped without a display. The goldens
+// Run by CTest under xvfb-run (ServiceScreenOnXvfb); skipped without a display. The motors road
+// runs on the headless screen as well (ServiceScreenRoad), in every run. The goldens
 // (tests/golden, service_road_*) were checked by eye against the page tables: each page at rest
 // as the booted machine has it, the optical foot page with card 1 (the emulated foot's code 0,
 // which the recognition publishes as 1), the motor page once idle and once passed with OK shown.
@@ -232,6 +233,7 @@ TEST_F(ServiceScreenOnDisplay, TheMotorsMenuRunsTheStitchWidthTestAndOKLeadsBack
     clickUntil(243, 213, [&] { return lastMode() == "2/1"; });
     EXPECT_EQ(lastMode(), "2/1");
     EXPECT_TRUE(menuShows(11));
+    expectWindow("service_road_motors_menu");
 }
 
 // "3", then "c": the page starts its test, which moves the thread tension stepper across its
@@ -259,6 +261,63 @@ TEST_F(ServiceScreenOnDisplay, TheLightBarrierTurnsTheSignalFieldGreen)
     clickUntil(243, 213, [&] { return lastMode() == "2/1"; });
     EXPECT_EQ(lastMode(), "2/1");
     EXPECT_TRUE(menuShows(8));
+}
+
+// The motors road of ServiceScreenOnDisplay on the headless screen, which every run of the suite
+// has: touches on the machine's screen, the screen's pixels against the X-server road's goldens
+// (the motors menu, page 5a at rest, page 5a passed with "Successful!" and OK, and after OK the
+// motors menu exactly as before), so the two roads also show that the window shows the screen.
+class ServiceScreenRoad : public t52process::CBootedUserInterfaceTest
+{
+protected:
+    void onBooted() override { m_peer = std::make_unique<MSGITest::CTestThread>("ServiceRoad", 0); }
+    void TearDown() override
+    {
+        OXF::waitAllIdle();
+        m_peer.reset();
+        CBootedUserInterfaceTest::TearDown();
+    }
+    UICKR7::CUIWinService* window() { return mainApp->getService()->getServiceWindow(); }
+    // Window thread (settle reads its condition there).
+    bool menuShows(size_t card)
+    {
+        UIF::CUIFCardDeck* deck = window() != nullptr ? window()->getMenuDeck() : nullptr;
+        return deck != nullptr && deck->getShownCard() == deck->getCards().at(card) &&
+               window()->getRootDeck()->getShownCard() == window()->getRootDeck()->getCards().at(0);
+    }
+    std::string status() { return mainApp->getService()->getScriptRunner()->getStatusText(); }
+    void expectScreen(const std::string& name)
+    {
+        CBootedUserInterfaceTest::expectScreen(name, GoldenFolder);
+    }
+
+    std::unique_ptr<MSGITest::CTestThread> m_peer;
+};
+
+TEST_F(ServiceScreenRoad, TheMotorsMenuRunsTheStitchWidthTestAndOKLeadsBack)
+{
+    runScriptOn(*m_peer, modeChangeScript("Service", "Idle"), 200);
+    ASSERT_EQ(lastMode(), "2/1");
+    ASSERT_TRUE(settle([&] { return menuShows(0); }));
+
+    touchScreen(160, 107); // the main menu's "5"
+    ASSERT_TRUE(settle([&] { return menuShows(11); }));
+    expectScreen("service_road_motors_menu");
+    touchScreen(35, 52); // the motors menu's "a"
+    ASSERT_TRUE(settle([&] { return lastMode() == "2/68"; }));
+    stepMs(200);
+    expectScreen("service_road_5a_idle");
+
+    touchScreen(159, 66); // the page's tile: the shipped test on the emulator
+    ASSERT_TRUE(settle([&] { return status() == "Successful!"; }, 30000));
+    stepMs(200);
+    expectScreen("service_road_5a_passed");
+
+    touchScreen(243, 213); // OK
+    ASSERT_TRUE(settle([&] { return lastMode() == "2/1"; }));
+    ASSERT_TRUE(settle([&] { return menuShows(11); }));
+    stepMs(200);
+    expectScreen("service_road_motors_menu");
 }
 
 } // namespace servicescreenroadtest

@@ -25,6 +25,8 @@ public:
     // The sub-state entered by default; must be one of this state's own sub-states.
     OMOrState& setDefault(OMState& state);
     // Shallow history: re-entering resumes the sub-state that was active when the state was left.
+    // A re-entry with nothing remembered (left only from its final state) writes "Internal Error
+    // - No last state in history" to the framework's output and enters the default.
     OMOrState& setHistory(bool on = true);
 
     // The active sub-state, or null while the state is not active.

@@ -326,6 +326,11 @@ void OMReactive::enter(OMState* state, OMState* target)
         }
         else
         {
+            // A history state re-entered with nothing remembered (it was left from its final
+            // state) is the statechart's error; it is told, and the default keeps the state with
+            // one active sub-state rather than none.
+            if (state->m_history && state->m_left)
+                std::fputs("\nInternal Error - No last state in history\n\n", stderr);
             next = state->m_default != nullptr ? state->m_default : state->m_children.front().get();
         }
         enter(next, aimed ? target : nullptr);
@@ -374,6 +379,7 @@ void OMReactive::exit(OMState* state)
         if (child->m_kind != OMState::Kind::Final)
             state->m_last = child;
         state->m_current = nullptr;
+        state->m_left = true;
     }
     else if (state->m_kind == OMState::Kind::And)
     {

@@ -170,6 +170,7 @@ private:
     OMState* m_current = nullptr; // active sub-state of an or-state
     OMState* m_last = nullptr;    // last active sub-state, for shallow history
     bool m_history = false;
+    bool m_left = false; // left at least once: a later entry is a re-entry
 };
 
 template <class S> S& OMState::addChild(std::string name)

@@ -65,6 +65,11 @@ int WinFileCalls::unlink(const std::string& path)
     return ::unlink(path.c_str());
 }
 
+int WinFileCalls::statvfs(const std::string& path, struct statvfs& info)
+{
+    return ::statvfs(path.c_str(), &info);
+}
+
 WinFileCalls& WinFileCalls::current()
 {
     WinFileCalls* layer = g_winFileCallsLayer.load();

@@ -1,5 +1,6 @@
 // The host's file calls under everything the machine keeps on its medium: opening, writing,
-// putting a file or a folder on the medium (fsync), closing, renaming and removing. The
+// putting a file or a folder on the medium (fsync), closing, renaming and removing, and asking
+// how much room the medium has. The
 // machine's file code makes these calls through current(), which is the host itself unless a
 // layer is installed in its place: the tests install one that refuses writes once a disk is
 // full, or one that records every call and plays a power cut. Paths are host paths; answers and
@@ -11,6 +12,7 @@
 
 #include <cstddef>
 #include <string>
+#include <sys/statvfs.h>
 #include <sys/types.h>
 
 class WinFileCalls
@@ -26,6 +28,8 @@ public:
     // replace false: fails (EEXIST) when to exists.
     virtual int rename(const std::string& from, const std::string& to, bool replace);
     virtual int unlink(const std::string& path);
+    // The medium's blocks of the file system holding path, as statvfs answers them.
+    virtual int statvfs(const std::string& path, struct statvfs& info);
 
     // The layer in use: the host's own unless one is installed.
     static WinFileCalls& current();

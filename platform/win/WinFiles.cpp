@@ -225,7 +225,7 @@ bool WinFiles::getDiskSpace(const std::string& path, uint64_t& available, uint64
     if (!winFilesHost(path, host))
         return false;
     struct statvfs info;
-    if (::statvfs(host.c_str(), &info) != 0)
+    if (WinFileCalls::current().statvfs(host, info) != 0)
         return winFilesFail("cannot query the space of", path);
     available = static_cast<uint64_t>(info.f_bavail) * info.f_frsize;
     total = static_cast<uint64_t>(info.f_blocks) * info.f_frsize;

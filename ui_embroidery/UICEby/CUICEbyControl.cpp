@@ -2112,8 +2112,9 @@ void CUICEbyControl::goToNextStitchInHoop()
 
 void CUICEbyControl::followDesignWhileStopped()
 {
+    // A chosen colour block changes the design too; its own move, queued behind, goes there.
     CUICEbyCombinedDesign* design = stitchingDesign();
-    if (design == nullptr || !m_hoop)
+    if (design == nullptr || !m_hoop || evUICEbyStopLayerSelected::getPoolUsedCount() != 0)
         return;
     int x = 0;
     int y = 0;

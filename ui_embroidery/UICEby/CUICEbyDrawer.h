@@ -8,15 +8,17 @@
 // (or the mode the widget's user value forces), the widget's rectangle less its margins, and the
 // option bits of the widget's status flags:
 //
+// clang-format off
 //     mode  view                                   option bit  effect
-//       0   the whole hoop fitted                  0x0100      margins 10, frame round the
-//       selection 1   the selected design fitted             0x0200      hoop area and outline 2
-//       the current stop layer fitted          0x0400      needle 3   fixed scale about the needle
-//       0x0800      no cross hair or grid 4   fixed scale about a border point       0x1000 designs
-//       through their kept drawing 5   all designs fitted                     0x2000      border
-//       end point (room below) 6   fixed scale on the selection, panned   0x4000      border start
-//       point (room above)
+//       0   the whole hoop fitted                  0x0100      margins 10, frame round the selection
+//       1   the selected design fitted             0x0200      hoop area and outline
+//       2   the current stop layer fitted          0x0400      needle
+//       3   fixed scale about the needle           0x0800      no cross hair or grid
+//       4   fixed scale about a border point       0x1000      designs through their kept drawing
+//       5   all designs fitted                     0x2000      border end point (room below)
+//       6   fixed scale on the selection, panned   0x4000      border start point (room above)
 //                                                  0x8000      the border's neighbouring repeats
+// clang-format on
 //
 // The bits share the widget's 16-bit status flags with the GUI's own (0x8000 marks a transparent
 // panel), so a layout gives a hoop view only the bits it means. A view that cannot be mapped

@@ -296,9 +296,13 @@ void CUICEbyModelHoop::removeHoopCB(IUIEbyHoopCB* callback)
 
 void CUICEbyModelHoop::callBack(void (IUIEbyHoopCB::*operation)())
 {
+    // Over a copy, and only those still listed: one told may remove another, which may then be
+    // gone for good.
     const std::vector<IUIEbyHoopCB*> callbacks = m_hoopCallbacks;
     for (IUIEbyHoopCB* callback : callbacks)
-        (callback->*operation)();
+        if (std::find(m_hoopCallbacks.begin(), m_hoopCallbacks.end(), callback) !=
+            m_hoopCallbacks.end())
+            (callback->*operation)();
 }
 
 HGD::CHoopPtr CUICEbyModelHoop::fetchHoopData(int hoopId)

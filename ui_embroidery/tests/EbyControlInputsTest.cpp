@@ -4,7 +4,10 @@
 // parameter service's publications, the catalog's callbacks), the hoop moves it asks for, the
 // timeouts of its waiting states on the virtual clock, and the models the embroidery windows
 // bind. Boxes are answered by a fake factory; events are read by the control's event observer.
+#include "embroidery/UEPI/IThreadData.h"
 #include "ui_embroidery/tests/EbyControlTestSupport.h"
+#include "ui_framework/UIF/CUIFPanel.h"
+#include "ui_framework/UIF/CUIFVisualLook.h"
 
 #include <gtest/gtest.h>
 
@@ -380,6 +383,50 @@ TEST_F(EbyControlInputs, TheLayerCounterCountsFromTheLayersFirstStitch)
                   "5/" + std::to_string(count));
         EXPECT_EQ(c.getModelLayerRemainingStitches()->getMaximum(), static_cast<float>(count));
         EXPECT_EQ(c.getModelLayerRemainingStitches()->getValue(), static_cast<float>(count - 4));
+    });
+}
+
+// The layer counter's pressed look takes the thread colour of the current colour block; its
+// other looks stay, and a widget without a pressed look is left as it is.
+TEST_F(EbyControlInputs, TheLayerCountersPressedLookTakesTheCurrentBlocksThreadColour)
+{
+    addMotif("Heart.exp");
+    onControl([](Control& c) {
+        Design* d = c.getCombinedDesign();
+        ASSERT_GE(d->getStopLayerCount(), 2);
+        auto colourOf = [d](int index) {
+            UEPI::IThreadData* thread = d->getStopLayer(index)->getThreadData();
+            // The thread keeps blue, green, red as its colours 1, 2, 3.
+            return UIF::CUIFColor(thread->getColor3(), thread->getColor2(), thread->getColor1());
+        };
+        ASSERT_NE(colourOf(0), colourOf(1)) << "the blocks must differ to show which one is taken";
+        const UIF::CUIFColor untouched(1, 2, 3);
+        UIF::CUIFPanel widget(0, 0, 60, 20);
+        UIF::TUIFRef<UIF::CUIFVisualAspect> normal(new UIF::CUIFVisualAspect(UIF::eVisualNormal));
+        UIF::TUIFRef<UIF::CUIFVisualAspect> pressed(
+            new UIF::CUIFVisualAspect(UIF::eVisualHighlighted));
+        normal->getFillColor() = untouched;
+        pressed->getFillColor() = untouched;
+        pressed->getFrameColor() = untouched;
+        widget.addVisualAspect(normal.get());
+        widget.addVisualAspect(pressed.get());
+
+        d->selectStopLayer(1);
+        c.getModelLayerRemainingStitches()->prepareDraw(&widget);
+        EXPECT_EQ(pressed->getFillColor(), colourOf(1));
+        EXPECT_EQ(pressed->getFrameColor(), colourOf(1));
+        EXPECT_EQ(normal->getFillColor(), untouched);
+        d->selectStopLayer(0);
+        c.getModelLayerRemainingStitches()->prepareDraw(&widget);
+        EXPECT_EQ(pressed->getFillColor(), colourOf(0));
+
+        UIF::CUIFPanel plain(0, 0, 60, 20);
+        UIF::TUIFRef<UIF::CUIFVisualAspect> only(new UIF::CUIFVisualAspect(UIF::eVisualNormal));
+        only->getFillColor() = untouched;
+        plain.addVisualAspect(only.get());
+        c.getModelLayerRemainingStitches()->prepareDraw(&plain);
+        EXPECT_EQ(only->getFillColor(), untouched);
+        c.getModelLayerRemainingStitches()->prepareDraw(nullptr);
     });
 }
 

@@ -386,8 +386,8 @@ TEST_F(EbyControlStitchOut, SkippingMovesByStitchesAndUndoReturns)
     EXPECT_EQ(skipCount(), 0);
 }
 
-// Choosing a colour block while stopped moves to its first stitch; a block outside the hoop is
-// passed over in the direction of the choice; beyond the last block the stitch-out starts again
+// Choosing a colour block while stopped moves to its first stitch, once; a block outside the hoop
+// is passed over in the direction of the choice; beyond the last block the stitch-out starts again
 // at its first stitch; the skip count becomes 0. Blocks 1 and 3 lie outside; blocks start at 0,
 // 6, 12 and 18.
 TEST_F(EbyControlStitchOut, ChoosingAColourBlockPassesOverBlocksOutsideTheHoop)
@@ -416,11 +416,9 @@ TEST_F(EbyControlStitchOut, ChoosingAColourBlockPassesOverBlocksOutsideTheHoop)
         post([](Control& control) { control.setSkipCount(4); });
         requests->take();
         onDesign([&](Design& d) { d.selectStopLayer(c.to); });
-        // The hoop may first follow the design to the block's own first stitch; the stitch-out
-        // then goes on where the search ended.
-        const Strings sent = requests->take();
-        ASSERT_FALSE(sent.empty());
-        EXPECT_EQ(sent.back(), c.request);
+        // One move, to where the search ended: the design's change that comes with the choice
+        // does not move the hoop on its own.
+        EXPECT_EQ(requests->take(), Strings{c.request});
         EXPECT_EQ(skipCount(), 0);
     }
 }

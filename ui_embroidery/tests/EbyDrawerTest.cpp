@@ -372,6 +372,19 @@ TEST_F(EbyDrawer, TouchesSelectTheNearestStitchAndSetBorderPoints)
         EXPECT_EQ(sx, 600) << "still the stitch chosen before";
         EXPECT_EQ(d.getLastPointerX(), 30);
     });
+    // Nor does a drag: the design stays, shading stays on, no drag begins.
+    UIF::TUIFRef<CUICEbyDrawer::CActionMoveDesign> move;
+    onDrawer([&](CUICEbyDrawer& d) { move = d.createActionMoveDesign(); });
+    pointer(PDCI::CMsgPDCPointingStateChanged::ePressed, 30, 40);
+    onDrawer([&](CUICEbyDrawer& d) {
+        move->execute(panel.get(), 60, 70);
+        EXPECT_FALSE(d.isDragging());
+        EXPECT_TRUE(design->isArtisticView());
+    });
+    EXPECT_EQ(rect(0).left, 400);
+    EXPECT_EQ(rect(0).bottom, 500);
+    pointer(PDCI::CMsgPDCPointingStateChanged::eReleased, 60, 70);
+    onUIThread([&] { move = nullptr; });
 }
 
 TEST_F(EbyDrawer, ModesAndModelsTellTheirObservers)

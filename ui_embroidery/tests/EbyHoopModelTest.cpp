@@ -332,8 +332,9 @@ TEST_F(EbyHoopModel, SizesComeFromTheHoopDataAndWithoutItFromTheTable)
 }
 
 // The observers hear in the order they were added, once each however often they were added;
-// one that leaves while it is told does not keep the others from hearing; one that follows
-// only some calls ignores the rest.
+// one that leaves while it is told does not keep the others from hearing, one taken out by
+// another while they are told hears nothing more; one that follows only some calls ignores the
+// rest.
 TEST_F(EbyHoopModel, ObserversHearInTheirOrderOnceEachAndMayLeaveWhileTold)
 {
     struct CLeaving : UICEby::IUIEbyHoopCB
@@ -366,6 +367,32 @@ TEST_F(EbyHoopModel, ObserversHearInTheirOrderOnceEachAndMayLeaveWhileTold)
     report(5, kX, kY);
     onHoop([&](Hoop& h) { h.removeHoopCB(&last); });
     EXPECT_EQ(heard, (Calls{"leaving", "last", "last"}));
+
+    // One told may take out another not yet told (its owner may then delete it): that one is
+    // not called, in this notification either.
+    struct CDropping : UICEby::IUIEbyHoopCB
+    {
+        void onHoopStatus() override
+        {
+            heard.push_back("dropping");
+            hoop->removeHoopCB(victim);
+        }
+        Hoop* hoop = nullptr;
+        UICEby::IUIEbyHoopCB* victim = nullptr;
+        Calls& heard;
+        explicit CDropping(Calls& h) : heard(h) {}
+    };
+    heard.clear();
+    CDropping dropping(heard);
+    dropping.victim = &last;
+    onHoop([&](Hoop& h) {
+        dropping.hoop = &h;
+        h.addHoopCB(&dropping);
+        h.addHoopCB(&last);
+    });
+    report(5, kX, kY);
+    onHoop([&](Hoop& h) { h.removeHoopCB(&dropping); });
+    EXPECT_EQ(heard, (Calls{"dropping"}));
 }
 
 // The hoop model is the process's one while it lives; when its last reference goes its flag

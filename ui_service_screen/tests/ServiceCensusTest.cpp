@@ -245,9 +245,28 @@ TEST_F(ServiceWindowCensus, TheLooksFollowTheFamiliesOfTheCatalogue)
         census.add(kind, row.number);
         census.add("widgets", row.number);
     }
-    Totals totals = {{"widgets", 1042}, {"own looks", 378}};
-    for (const CUIWinServiceLooks::SFamily& family : CUIWinServiceLooks::getFamilies())
-        totals.emplace_back(family.name, family.looks);
+    // Transcribed (above), not the family table's own counts: the widgets of the built window
+    // are what is counted against them.
+    Totals totals = {{"widgets", 1042},
+                     {"own looks", 378},
+                     {"plain", 155},
+                     {"bitmap button", 96},
+                     {"title bar", 90},
+                     {"model bitmap button", 57},
+                     {"value field", 37},
+                     {"tile label", 31},
+                     {"menu tile", 27},
+                     {"model text", 25},
+                     {"lit menu tile", 25},
+                     {"lamp", 20},
+                     {"note", 18},
+                     {"plain menu tile", 14},
+                     {"bitmap toggle", 14},
+                     {"model bitmap key", 12},
+                     {"selectable menu tile", 11},
+                     {"picture", 11},
+                     {"grey model bitmap key", 11},
+                     {"value key", 10}};
     // The embroidery group, still to come while its pages are bare panels.
     const Totals embroideryShare = {
         {"widgets", 155},

@@ -63,16 +63,13 @@ std::string aspectsOf(UIF::CUIFWidget* widget)
     return dump.substr(dump.find('\n') + 1);
 }
 
-TEST(ServiceLooks, EighteenFamiliesMakeSixHundredSixtyFourOfTheWindowsLooks)
+// The families in the catalogue's order; how many looks of each the built window uses is the
+// census's to count (ServiceWindowCensus.TheLooksFollowTheFamiliesOfTheCatalogue).
+TEST(ServiceLooks, TheEighteenFamiliesComeInTheCataloguesOrder)
 {
-    const auto& families = CUIWinServiceLooks::getFamilies();
     std::vector<std::string> names;
-    int looks = 0;
-    for (const auto& family : families)
-    {
+    for (const auto& family : CUIWinServiceLooks::getFamilies())
         names.push_back(family.name);
-        looks += family.looks;
-    }
     const std::vector<std::string> expected{"plain",
                                             "bitmap button",
                                             "title bar",
@@ -92,8 +89,6 @@ TEST(ServiceLooks, EighteenFamiliesMakeSixHundredSixtyFourOfTheWindowsLooks)
                                             "grey model bitmap key",
                                             "value key"};
     EXPECT_EQ(names, expected);
-    // With the 378 own looks, the window's 1042.
-    EXPECT_EQ(looks, 664);
 }
 
 TEST(ServiceLooks, EachColumnGivesTheAspectsItWrites)

@@ -12,11 +12,19 @@
 #include "ServiceRequestRecorder.h"
 #include "ServiceWindowFixture.h"
 
+#include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/EParameterId.h"
+#include "persistence/SDDI/CNodePropertySet.h"
+#include "persistence/SDDI/CSynchronousStorageDeviceCatalog.h"
 #include "service_mode/SRCI/CMsgSRCTestResponse.h"
+#include "ui_framework/UIF/CUIFList.h"
+#include "ui_framework/UIF/IUIFTextProvider.h"
+#include "ui_subapps/UICSew/CUICSewControl.h"
+#include "ui_subapps/UICSew/UICSewEvents.h"
 #include "ui_utilities/UICUtil/CUIManualIncrementEncoder.h"
 
 #include <algorithm>
+#include <mutex>
 #include <utility>
 
 namespace servicewindowtest
@@ -243,6 +251,9 @@ TEST_F(ServicePageAdjustments, TheMenuAndEachPageAtRest)
     expectScreen("service_page_adjustments_menu");
     touch(12 + 27, 30 + 2 + 25);
     expectScreen("service_page_test_sewing");
+    // The animation's second picture a second later; only its 48 x 40 box differs.
+    stepMs(1050);
+    expectScreen("service_page_test_sewing_2");
     archive("servicescriptsstandard.zip", {{"TestStartStopUnit.xml", adjustmentScript()},
                                            {"TestThreadCutting.xml", adjustmentScript()}});
     // Each from Idle, as the menu leads to it, so no test of the page before is still running.
@@ -282,6 +293,112 @@ TEST_F(ServicePageAdjustments, TheBalancePageHoldsBothKnobsWhileItShows)
     EXPECT_EQ(knobItems(), std::make_pair(before.first + 1, before.second + 1));
 }
 
+// The balance stitches of the page's list, 14 of them (the shipped one and 13 stored beside it),
+// six at a time: 0 to 5, 6 to 11, 12 and 13 (the other four items not shown), the back key
+// disabled at the start and the forward key at the end. A touched entry goes to the sewing
+// control, and the list's selection returns to -1.
+TEST_F(ServicePageAdjustments, TheBalanceListPagesThroughItsStitchesAndHandsATouchedOneOn)
+{
+    onPeer([] {
+        SDDI::CSynchronousStorageDeviceCatalog catalog("SrcFeedDogBalanceStitches");
+        ASSERT_FALSE(catalog.getRootFolder().isNull());
+        for (int i = 2; i <= 14; ++i)
+            EXPECT_FALSE(
+                catalog
+                    .createEntry(catalog.getRootFolder(), "B" + std::to_string(100 + i),
+                                 SDDI::CNodePropertySetHandle(new SDDI::CNodePropertySet()))
+                    .isNull());
+    });
+    const Layout::SPageKey page = Layout::testPage(89);
+    ASSERT_TRUE(enterSubMode(SYMI::AdjustmentBalance));
+    auto list = [&]() -> UIF::CUIFList* { return static_cast<UIF::CUIFList*>(pageRow(page, 5)); };
+    ASSERT_TRUE(settle([&] { return list()->getValueModel()->getMaximum() == 13.0F; }));
+    struct SWindow
+    {
+        int first;
+        int shown; // items shown
+        bool back;
+        bool forward;
+    };
+    const auto expectWindow = [&](const SWindow& w) {
+        SCOPED_TRACE("from " + std::to_string(w.first));
+        onWin([&] {
+            EXPECT_EQ(list()->getFirstValue(), w.first);
+            for (int item = 0; item < 6; ++item)
+                EXPECT_EQ(pageRow(page, 6 + item)->isVisible(), item < w.shown) << item;
+            EXPECT_EQ(pageRow(page, 12)->getModel()->isEnabled(), w.back) << "back key";
+            EXPECT_EQ(pageRow(page, 13)->getModel()->isEnabled(), w.forward) << "forward key";
+        });
+    };
+    expectWindow({0, 6, false, true});
+    press([&] { return pageRow(page, 13); });
+    expectWindow({6, 6, true, true});
+    press([&] { return pageRow(page, 13); });
+    expectWindow({12, 2, true, false});
+    press([&] { return pageRow(page, 13); });
+    expectWindow({12, 2, true, false});
+    press([&] { return pageRow(page, 12); });
+    expectWindow({6, 6, true, true});
+
+    // The shipped stitch comes first: back at the start, its item hands it on.
+    press([&] { return pageRow(page, 12); });
+    expectWindow({0, 6, false, true});
+    std::vector<std::string> events;
+    std::mutex mutex;
+    onWin([&] {
+        window->getApp()->getControl()->setEventObserver([&](const OMEvent& event) {
+            if (const auto* select =
+                    dynamic_cast<const UICSew::evUICSewSelectCatalogEntry*>(&event))
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                events.push_back(select->entry.isNull() ? "-" : select->entry->getName());
+            }
+        });
+    });
+    press([&] { return pageRow(page, 6); });
+    stepMs(300);
+    onWin([&] { window->getApp()->getControl()->setEventObserver({}); });
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(events, std::vector<std::string>{"1.xml"});
+    }
+    EXPECT_EQ(onWinGet<float>([&] { return list()->getValueModel()->getValue(); }), -1.0F);
+}
+
+// With its device emptied the balance list shows no item and no scroll key, and a touch where
+// the first item stands hands nothing to the sewing control.
+TEST_F(ServicePageAdjustments, AnEmptyBalanceDeviceListsNothing)
+{
+    onPeer([] {
+        SDDI::CSynchronousStorageDeviceCatalog catalog("SrcFeedDogBalanceStitches");
+        ASSERT_FALSE(catalog.getRootFolder().isNull());
+        catalog.deleteEntries(catalog.getRootFolder(), true);
+        EXPECT_EQ(catalog.countEntries(catalog.getRootFolder(), true), 0);
+    });
+    const Layout::SPageKey page = Layout::testPage(89);
+    ASSERT_TRUE(enterSubMode(SYMI::AdjustmentBalance));
+    stepMs(500);
+    onWin([&] {
+        auto* list = static_cast<UIF::CUIFList*>(pageRow(page, 5));
+        EXPECT_EQ(list->getValueModel()->getMaximum(), -1.0F);
+        for (int item = 0; item < 6; ++item)
+            EXPECT_FALSE(pageRow(page, 6 + item)->isVisible()) << item;
+        EXPECT_FALSE(pageRow(page, 12)->isVisible()) << "back key";
+        EXPECT_FALSE(pageRow(page, 13)->isVisible()) << "forward key";
+    });
+    int selections = 0;
+    onWin([&] {
+        window->getApp()->getControl()->setEventObserver([&](const OMEvent& event) {
+            if (dynamic_cast<const UICSew::evUICSewSelectCatalogEntry*>(&event) != nullptr)
+                ++selections;
+        });
+    });
+    touch(6 + 4 + 20, 144 + 25); // where the first item would stand
+    stepMs(300);
+    onWin([&] { window->getApp()->getControl()->setEventObserver({}); });
+    EXPECT_EQ(selections, 0);
+}
+
 // Page 6d starts its test when it shows and stops it when it is left, also after a pass; OK only
 // on "Test done".
 TEST_F(ServicePageAdjustments, TheThreadCutterPageStartsOnShowAndStopsOnLeaving)
@@ -301,6 +418,26 @@ TEST_F(ServicePageAdjustments, TheThreadCutterPageStartsOnShowAndStopsOnLeaving)
     ASSERT_TRUE(waitForSubMode(SYMI::Idle));
     EXPECT_EQ(srcCommands.take(), Lines{"eStop"});
     EXPECT_EQ(modeMessages().take(), (Lines{"confirmed OK", "change Service::Idle"}));
+}
+
+// Left by the ESC of "Test failed!", page 6d stops its test as after a pass.
+TEST_F(ServicePageAdjustments, TheThreadCutterPageStopsItsTestWhenLeftAfterAFailure)
+{
+    archive("servicescriptsstandard.zip",
+            {{"TestThreadCutting.xml", "<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"1\">"
+                                       "<Element TYPE=\"CCmdFail\"></Element>"
+                                       "</Commands></CCmdComposite>\r\n</OBJECT>\r\n"}});
+    const Layout::SPageKey page = Layout::testPage(84);
+    ASSERT_TRUE(enterSubMode(SYMI::TestThreadCutting));
+    EXPECT_EQ(srcCommands.take(), Lines{"eStart"});
+    for (int ms = 0; ms < 2000 && deckCard(page, 6) != 4; ms += 10)
+        stepMs(10);
+    ASSERT_EQ(deckCard(page, 6), 4) << "Test failed!";
+    EXPECT_FALSE(visible(page, 13)) << "no OK";
+    touch(273 + 20, 194 + 2 + 17); // ESC of "Test failed!"
+    ASSERT_TRUE(waitForSubMode(SYMI::Idle));
+    EXPECT_EQ(srcCommands.take(), Lines{"eStop"});
+    EXPECT_EQ(modeMessages().take(), (Lines{"confirmed Cancelled", "change Service::Idle"}));
 }
 
 // A reset page left with its question shown comes back on its first card; ESC there resets
@@ -342,6 +479,50 @@ TEST_F(ServicePageAdjustments, TestSewingSwitchesTheMonitorAndAnimatesTheThread)
     EXPECT_EQ(deckCard(card, 6), 0);
 }
 
+// Page 6i's position field reads the "PFP-Pos" observable, which the presser-foot-pressure
+// stepper registers at boot: its line alone, from the registry's next refresh.
+TEST_F(ServicePageAdjustments, TheThreaderPagesPositionShowsThePresserFootsObservable)
+{
+    const Layout::SPageKey page = Layout::testPage(85);
+    const auto shown = [&] {
+        return onWinGet<std::string>([&] {
+            UIF::CUIFWidget* field = pageRow(page, 9);
+            field->getModel()->prepareDraw(field);
+            UIF::IUIFTextProvider* provider = field->getModel()->getTextProvider();
+            const char* text = provider != nullptr ? provider->getText() : nullptr;
+            return std::string(text != nullptr ? text : "");
+        });
+    };
+    ASSERT_TRUE(enterSubMode(SYMI::TestThreader));
+    stepMs(1100);
+    EXPECT_EQ(shown(), "PFP-Pos: 0");
+}
+
+// Card 12's monitor switch and eye show only while parameter 90 has a value: the test's owner
+// takes 90 over and publishes it without one, then with one again.
+TEST_F(ServicePageAdjustments, TestSewingHidesTheMonitorSwitchAndEyeWhileTheMonitorHasNoValue)
+{
+    openMenu();
+    touch(12 + 27, 30 + 2 + 25);
+    ASSERT_EQ(menuCard(), 12);
+    const Layout::SPageKey card = Layout::menuPage(12);
+    EXPECT_TRUE(visible(card, 4));
+    EXPECT_TRUE(visible(card, 5));
+    onPeer([&] {
+        EXPECT_TRUE(owner->own(
+            {PARI::TAV_UPPER_THREAD_MONITOR_IS_ON, SParameterRow::eBool, 1.0F, 0.0F, 1.0F}, true));
+        owner->send(
+            PARI::CParameterPtr(new PARI::CParameter(PARI::TAV_UPPER_THREAD_MONITOR_IS_ON)));
+    });
+    stepMs(100);
+    EXPECT_FALSE(visible(card, 4)) << "the switch, without a value";
+    EXPECT_FALSE(visible(card, 5)) << "the eye, without a value";
+    onPeer([&] { EXPECT_TRUE(owner->publish(PARI::TAV_UPPER_THREAD_MONITOR_IS_ON, 0.0F)); });
+    stepMs(100);
+    EXPECT_TRUE(visible(card, 4));
+    EXPECT_TRUE(visible(card, 5));
+}
+
 // Page 6m starts its test when it shows and offers ESC at all times.
 TEST_F(ServicePageAdjustments, TheStartStopUnitPageStartsOnShowAndAlwaysOffersESC)
 {
@@ -357,8 +538,9 @@ TEST_F(ServicePageAdjustments, TheStartStopUnitPageStartsOnShowAndAlwaysOffersES
 }
 
 // The feed-dog balance row on the machine's own value (161: -10 to 10, default 0, FFY1.xml): the
-// plus key held repeats up to the maximum and stays there; the reset key gives back the default,
-// the value the thin bar shows; knob 1 runs over the whole range in 120 degrees (32 ticks of 96
+// plus key held repeats up to the maximum and stays there, the row's minus key pale cyan while the
+// value is not the default; the reset key gives back the default, the value the thin bar shows,
+// and the plain face; knob 1 runs over the whole range in 120 degrees (32 ticks of 96
 // a turn).
 TEST_F(ServicePageAdjustments, TheBalanceRowsKeysResetAndKnobKeepToTheRange)
 {
@@ -366,13 +548,20 @@ TEST_F(ServicePageAdjustments, TheBalanceRowsKeysResetAndKnobKeepToTheRange)
     const int id = PARI::SEW_FEED_DOG_BALANCE_ADJUSTMENT;
     ASSERT_TRUE(enterSubMode(SYMI::AdjustmentBalance));
     ASSERT_EQ(value(id), 0.0F);
+    const auto face = [&] {
+        stepMs(50);
+        return onWinGet<int>([&] { return pageRow(page, 16)->getVisualState(); });
+    };
+    EXPECT_EQ(face(), UIF::eVisualNormal) << "at its default the row has its plain face";
     hold([&] { return pageRow(page, 17); }, 8000);
     EXPECT_EQ(value(id), 10.0F);
+    EXPECT_EQ(face(), UIF::eVisualHighlighted) << "changed, the row's keys are pale cyan";
     hold([&] { return pageRow(page, 17); }, 1000);
     EXPECT_EQ(value(id), 10.0F) << "held at the maximum it stays";
     press([&] { return pageRow(page, 18); });
     stepMs(100);
     EXPECT_EQ(value(id), 0.0F) << "the reset gives the default back";
+    EXPECT_EQ(face(), UIF::eVisualNormal) << "and ends the pale-cyan face";
     turnKnob(1, -64);
     EXPECT_EQ(value(id), -10.0F);
     turnKnob(1, 32);

@@ -229,6 +229,36 @@ TEST_F(ServicePageMotorsMenu, PageFiveAInEachTestState)
     expectScreen("service_page_5a_failed");
 }
 
+// A script that steps (response 2, as a script waiting for the technician reports it) keeps the
+// tile lit and OK and ESC hidden, as while it runs; its pass then brings both back.
+TEST_F(ServicePageMotorsMenu, SteppingKeepsTheTileLitAndOKAndESCHidden)
+{
+    const SMotorPage& motor = MotorPages[0];
+    const std::string stepping =
+        "<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"4\">"
+        "<Element TYPE=\"CCmdSetVariable\"><Name>\"$abort\"</Name><Value>0</Value></Element>"
+        "<Element TYPE=\"CCmdTrace\"><Level>\"Info\"</Level><Text>\"Needle stepper: step 1\"</Text>"
+        "</Element>"
+        "<Element TYPE=\"CCmdMsg\"><Message TYPE=\"CMsgSRCTestResponse\"><Response>2</Response>"
+        "</Message></Element>"
+        "<Element TYPE=\"CCmdConditional\"><CommandCheck TYPE=\"CCmdCheckVariable\">"
+        "<TimeoutMs>1000</TimeoutMs><Name>\"$abort\"</Name><Value>1</Value></CommandCheck>"
+        "<CommandSuccessful TYPE=\"CCmdFail\"></CommandSuccessful>"
+        "<CommandFailed TYPE=\"NULL\"/></Element>"
+        "</Commands></CCmdComposite>\r\n</OBJECT>\r\n";
+    archive("servicescriptsstandard.zip", {{"TestSteppingMotorNPX.xml", stepping}});
+    openPage(motor);
+    touchTile();
+    const auto response = [&] {
+        return onWinGet<int>([&] { return static_cast<int>(window->getModelState()->getValue()); });
+    };
+    for (int ms = 0; ms < 500 && response() != 2; ms += 10)
+        stepMs(10);
+    ASSERT_EQ(response(), 2) << "Stepping";
+    EXPECT_EQ(pageState(motor), "tile 2, \"Needle stepper: step 1\"");
+    ASSERT_TRUE(waitForPage(motor, "tile 0, OK, ESC, \"Successful!\""));
+}
+
 // The main road with the shipped test: the main menu's "5", tile "a", the page's tile runs
 // TestSteppingMotorNPX on the emulator, its lines show, then "Successful!" with OK; OK confirms
 // and the motors menu shows again.

@@ -501,7 +501,18 @@ TEST_P(ServicePageSensorsShipped, TheScriptMirrorsItsSensorUntilOKEndsItWithSucc
         }
     }
     if (row.id == PARI::TAV_BOBBIN_WINDER_FILL_LEVEL_SENSOR)
+    {
+        // Its other half: the winder's switch, switched on the panel and back.
         EXPECT_EQ(value(PARI::TAV_BOBBIN_WINDER_IS_ACTIVATED), 0.0F);
+        for (const float on : {1.0F, 0.0F})
+        {
+            clickPanel(kPanelWinderSwitch);
+            for (int ms = 0; ms < 3000 && value(PARI::TAV_BOBBIN_WINDER_IS_ACTIVATED) != on;
+                 ms += 10)
+                stepMs(10);
+            EXPECT_EQ(value(PARI::TAV_BOBBIN_WINDER_IS_ACTIVATED), on) << "the winder switch";
+        }
+    }
     else
         EXPECT_NE(runnerText().find(": "), std::string::npos) << runnerText();
 

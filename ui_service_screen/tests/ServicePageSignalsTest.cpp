@@ -21,6 +21,7 @@
 // draws the direction's number in blue (0x001F) and none of the needle's colours that the
 // direction model offers as its picture (line 0x0017, squares 0x05E0 and 0xB800); the magnet
 // changes every 1000 ms (the script's wait on "$abort").
+#include "ServiceRequestRecorder.h"
 #include "ServiceWindowFixture.h"
 
 #include "emulator/PFE/CExpression.h"
@@ -38,6 +39,7 @@
 #include "ui_utilities/UICUtil/CUIManualIncrementEncoder.h"
 #include "upper_shaft/USSI/CMsgUSSState.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -204,17 +206,32 @@ struct SSignalTile
     int x;
     int y;
     int subMode;
+    // Left by the page's own OK (always shown, or for 4m once the test passed), else by the
+    // confirmation the page's test would give.
+    bool okTouched;
 };
 
+// Each tile asks for its sub-mode; the page's OK (223, 196) of 4a, 4b, 4h, 4i and 4m confirms
+// and leads back to the signals menu, whose showing asks for Idle.
 TEST_F(ServicePageSignals, TheMenuTilesAskForTheirSubModeAndOKBringsTheMenuBack)
 {
     const SSignalTile tiles[] = {
-        {"a", 12, 2, 36},   {"b", 72, 2, 37},    {"c", 132, 2, 38},  {"d", 191, 2, 39},
-        {"f", 12, 55, 46},  {"i", 191, 55, 32},  {"j", 251, 55, 51}, {"k", 12, 108, 82},
-        {"l", 72, 108, 48}, {"m", 132, 108, 55}, {"h", 132, 55, 49}, {"g", 72, 55, 47},
+        {"a", 12, 2, 36, true},    {"b", 72, 2, 37, true},    {"c", 132, 2, 38, false},
+        {"d", 191, 2, 39, false},  {"f", 12, 55, 46, false},  {"i", 191, 55, 32, true},
+        {"j", 251, 55, 51, false}, {"k", 12, 108, 82, false}, {"l", 72, 108, 48, false},
+        {"m", 132, 108, 55, true}, {"h", 132, 55, 49, true},  {"g", 72, 55, 47, false},
     };
     withoutScripts();
+    CServiceRequests requests;
+    requests.start({});
+    // Stopped on the bus thread however the test ends.
+    struct SStop
+    {
+        CServiceRequests& requests;
+        ~SStop() { requests.stop(); }
+    } stop{requests};
     openSignalsMenu();
+    EXPECT_EQ(requests.take(), Lines{"enter 1"});
     expectScreen("service_page_signals_menu");
     for (const SSignalTile& tile : tiles)
     {
@@ -222,10 +239,28 @@ TEST_F(ServicePageSignals, TheMenuTilesAskForTheirSubModeAndOKBringsTheMenuBack)
         touch(tile.x + 27, 30 + tile.y + 25);
         ASSERT_TRUE(waitForSubMode(tile.subMode));
         EXPECT_EQ(testCard(), tile.subMode);
-        confirm(true);
+        modeMessages().take();
+        if (tile.okTouched)
+        {
+            if (tile.subMode == 55)
+                respond(3); // passed: 4m's OK is shown by its confirmation model
+            touch(223 + 20, 196 + 17);
+        }
+        else
+            confirm(true);
         ASSERT_TRUE(waitForSubMode(SYMI::Idle));
+        if (tile.okTouched)
+        {
+            EXPECT_EQ(modeMessages().take(), (Lines{"confirmed OK", "change Service::Idle"}));
+        }
         EXPECT_EQ(rootCard(), 0);
         EXPECT_EQ(menuCard(), 3);
+        const Lines asked = requests.take();
+        if (tile.okTouched)
+        {
+            EXPECT_EQ(std::count(asked.begin(), asked.end(), "enter 1"), 1)
+                << ::testing::PrintToString(asked);
+        }
     }
     // "e" does nothing; the arrows are disabled.
     modeMessages().take();

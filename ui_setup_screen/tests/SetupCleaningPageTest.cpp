@@ -3,8 +3,9 @@
 // sub-mode; the next key shows the calibration sub-card, which enters CalibrationButtonhole and
 // runs the shipped preparation script (its start command reaches the bus), and the previous key
 // or ESC leave it, which enters Idle. While the cleaning help shows, both knobs scroll it; after
-// it their mappings before come back. The "1" key runs the first cleaning script of the service
-// archive at each touch (its first line of output seen on the script output channel). The card
+// it their mappings before come back. The "1" and "3" keys run the first and the second cleaning
+// script of the service archive at each touch (their first lines of output seen on the script
+// output channel). The card
 // of a successful calibration saves the parameters each time it shows, the failed one saves
 // nothing; the two sensitivity panels follow their parameters.
 //
@@ -20,6 +21,7 @@
 // disabled.
 #include "SetupProcessPageFixture.h"
 
+#include "scripts/CMDI/CCmdExecuter.h"
 #include "scripts/CMDI/CMsgCMDOutput.h"
 #include "ui_framework/UIF/CUIFHTMLPanel.h"
 #include "ui_framework/UIF/IUIFTextProvider.h"
@@ -38,6 +40,7 @@ constexpr int NextRow = 7;
 constexpr int SubDeckRow = 9;
 constexpr int HelpTextRow = 12;
 constexpr int Step1Row = 13;
+constexpr int Step3Row = 15;
 constexpr int ValueARow = 20;
 constexpr int ValueBRow = 22;
 constexpr int CalibrationStateRow = 23;
@@ -215,21 +218,43 @@ TEST_F(SetupPageCleaning, BothKnobsScrollTheHelpOnlyWhileItShows)
     EXPECT_EQ(knobs(), before);
 }
 
-// Each touch of "1" runs the first cleaning script of the service archive anew. Nobody presses
-// the start key here, so each run ends saying so once its 10 s are over (the test waits for that
-// line, so no script outlives the test).
-TEST_F(SetupPageCleaning, TheFirstStepKeyRunsTheFirstCleaningScriptAtEachTouch)
+// Each touch of "1" runs the first cleaning script of the service archive anew, each touch of "3"
+// the second. Nobody presses the start key here, so each run ends saying so once its 10 s are
+// over (the test waits for that line, so no script outlives the test). Both scripts are read by
+// the script reader as the page's runner reads them.
+TEST_F(SetupPageCleaning, TheStepKeysRunTheirCleaningScriptsAtEachTouch)
 {
+    struct SKey
+    {
+        int row;
+        const char* script;
+        std::string first;
+        std::string end;
+    };
+    const SKey keys[] = {
+        {Step1Row, "servicescriptsstandard.zip|cleanfeeddog1.xml",
+         "Feed dog cleaning 1: bringing the needle up",
+         "Feed dog cleaning 1: the needle did not come up; press the start key within 10 s"},
+        {Step3Row, "servicescriptsstandard.zip|cleanfeeddog2.xml",
+         "Feed dog cleaning 3: bringing the needle up once round",
+         "Feed dog cleaning 3: the needle did not come up; press the start key within 10 s"},
+    };
     COutputRecorder& output = outputs();
-    const std::string first = "Feed dog cleaning 1: bringing the needle up";
-    const std::string end =
-        "Feed dog cleaning 1: the needle did not come up; press the start key within 10 s";
     openPage(10);
-    press([&] { return pageRow(10, Step1Row); });
-    ASSERT_TRUE(settle([&] { return output.count(first) == 1; }));
-    press([&] { return pageRow(10, Step1Row); });
-    ASSERT_TRUE(settle([&] { return output.count(first) == 2; }));
-    ASSERT_TRUE(settle([&] { return output.count(end) == 2; }, 15000));
+    for (const SKey& key : keys)
+    {
+        SCOPED_TRACE(key.script);
+        onWin([&] {
+            auto* reader = new CMDI::CCmdExecuter(OMThread::getCurrentThread());
+            EXPECT_TRUE(reader->load(key.script));
+            delete reader;
+        });
+        press([&] { return pageRow(10, key.row); });
+        ASSERT_TRUE(settle([&] { return output.count(key.first) == 1; }));
+        press([&] { return pageRow(10, key.row); });
+        ASSERT_TRUE(settle([&] { return output.count(key.first) == 2; }));
+        ASSERT_TRUE(settle([&] { return output.count(key.end) == 2; }, 15000));
+    }
 }
 
 // The card of a successful calibration asks for the save each time it shows, the failed card

@@ -27,12 +27,15 @@
 #include "parameters/PARI/CMsgPARResetParameterToFactory.h"
 #include "persistence/SDDI/CNodePropertySet.h"
 #include "persistence/SDDI/CSynchronousStorageDeviceCatalog.h"
+#include "persistence/SDDI/ILogicDevice.h"
+#include "platform/win/tests/WinFileFaults.h"
 #include "sensors_inputs/WFCI/CMsgWFCRejectAllFeetControls.h"
 #include "ui_framework/UIF/CUIFBarGraph.h"
 #include "ui_subapps/UICStp/CUICStpApp.h"
 #include "ui_utilities/UICUtil/CUIModelResetToFactory.h"
 #include "ui_utilities/UICUtil/CUIStorageDeviceCatalog.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -233,6 +236,51 @@ protected:
 TEST_F(SetupPageReset, ThePageDumpsAsItsGolden)
 {
     expectPageDump(5, "setup_reset_page");
+}
+
+// The capacity bar of card 2 shows the room left on "Personal" in percent of its capacity, and 95
+// and more as 100. The store's disk answers the room the test gives it (a layer in the host's
+// place: the host's own disk is shared and changes); each program stored changes the catalog, and
+// the bar reads the room again: 96 % of the capacity left gives 100, 95 % still 100, 94 % gives
+// 94. A bar that took the rounding edge elsewhere, or rounded the rest, fails.
+TEST_F(SetupPageReset, TheCapacityBarShowsTheRoomLeftAndFullFromNinetyFivePercent)
+{
+    openResetPage();
+    pressRow(DeleteUserDataRow);
+    ASSERT_EQ(resetCard(), 2);
+    // The capacity is what the store took as its size at the first boot.
+    const float capacity = onWinGet<float>(
+        [&] { return setupApp()->getCatalogPersonal()->getDevice()->getCapacity(); });
+    ASSERT_GT(capacity, 1000.0F);
+    const auto part = [&](int percent) {
+        return static_cast<uint64_t>(capacity) / 100 * static_cast<uint64_t>(percent);
+    };
+    winfaults::CDiskSpace disk(part(100), part(1000));
+    struct SCase
+    {
+        int percent;
+        float shown;
+    };
+    int stored = 0;
+    for (const SCase& c : {SCase{96, 100.0F}, SCase{95, 100.0F}, SCase{94, 94.0F}})
+    {
+        SCOPED_TRACE(std::to_string(c.percent) + " %");
+        disk.setAvailable(part(c.percent));
+        onPeer([&] {
+            SDDI::CSynchronousStorageDeviceCatalog catalog("Personal");
+            EXPECT_FALSE(
+                catalog
+                    .createEntry(catalog.getRootFolder(), "P100" + std::to_string(++stored),
+                                 SDDI::CNodePropertySetHandle(new SDDI::CNodePropertySet()))
+                    .isNull());
+        });
+        // Read on the window thread, as the bar draws it.
+        EXPECT_TRUE(settle([&] {
+            UIF::CUIFWidget* bar = pageRow(5, CapacityBarRow);
+            auto* model = dynamic_cast<UIF::CUIFValueModel*>(bar->getModel());
+            return model != nullptr && std::fabs(model->getValue() - c.shown) < 0.01F;
+        })) << shownValue(CapacityBarRow);
+    }
 }
 
 // Shown, the page enters sub-mode 99 and the sub-application acquires the devices of the user's

@@ -388,6 +388,10 @@ void CUICSewControl::buildSewingStates()
             sendLoadNewCombination(event.reader);
             if (m_history != nullptr)
                 m_history->applySelectedSettings();
+            // The service pages' lists keep no entry selected: the stitch touched is loaded to
+            // be sewn, not a place the list stays at.
+            if (m_stitchCategory >= eSrcFeedDogBalance && m_catalogStitches != nullptr)
+                m_catalogStitches->setValue(-1.0F);
         })
         .on<evUICSewSelectFamilyEntry>(selectFamilyPattern,
                                        [this](evUICSewSelectFamilyEntry& event) {

@@ -64,6 +64,58 @@ TEST_F(StateTest, ReEntryResumesTheLastSubStateOnlyWithHistory)
     }
 }
 
+// A history state left from its final state remembers nothing; re-entering it by history is the
+// statechart's error: the framework says so and enters the default. Its first entry and a
+// re-entry with a remembered sub-state say nothing.
+TEST_F(StateTest, AHistoryReEntryWithoutMemorySaysSoAndEntersTheDefault)
+{
+    class CJob : public OMReactive
+    {
+    public:
+        explicit CJob(OMThread* thread) : OMReactive(thread)
+        {
+            OMOrState& job = root().orState("Job");
+            OMLeafState& first = job.leaf("First");
+            OMLeafState& second = job.leaf("Second");
+            OMFinalState& done = job.finalState("Done");
+            OMLeafState& away = root().leaf("Away");
+            job.setHistory().on<evC>(away);
+            first.on<evA>(second);
+            second.on<evB>(done);
+            away.on<evA>(job);
+            setShouldDelete(false);
+        }
+    };
+    CJob job(OMThread::getMainThread());
+    auto step = [&job](std::initializer_list<OMEvent*> events) {
+        testing::internal::CaptureStderr();
+        for (OMEvent* e : events)
+            EXPECT_TRUE(job.send(e));
+        OXF::waitAllIdle();
+        return testing::internal::GetCapturedStderr();
+    };
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(job.startBehavior());
+    OXF::waitAllIdle();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the first entry";
+    EXPECT_EQ(step({new evA, new evC, new evA}), "") << "Second remembered";
+    EXPECT_STREQ(job.getCurrentStateName(), "Second");
+    EXPECT_EQ(step({new evB, new evC, new evA}), "") << "left from Done, Second still remembered";
+    EXPECT_STREQ(job.getCurrentStateName(), "Second");
+
+    CJob fresh(OMThread::getMainThread());
+    ASSERT_TRUE(fresh.startBehavior());
+    OXF::waitAllIdle();
+    testing::internal::CaptureStderr();
+    for (OMEvent* e : std::initializer_list<OMEvent*>{new evA, new evB, new evC, new evA})
+        EXPECT_TRUE(fresh.send(e));
+    OXF::waitAllIdle();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "\nInternal Error - No last state in history\n\n");
+    EXPECT_STREQ(fresh.getCurrentStateName(), "First") << "the default";
+    EXPECT_TRUE(fresh.isIn("Job"));
+}
+
 // Transitions are external: to an enclosing state it leaves and re-enters that state, and from
 // a composite state to its own sub-state it leaves and re-enters the composite.
 TEST_F(StateTest, TransitionsToEnclosingAndEnclosedStatesAreExternal)

@@ -7,6 +7,9 @@
 // a file system that allocates late or a network disk does. The tests run privileged in CI,
 // where permissions and small mounts prove nothing, so the disk is full in this layer.
 //
+// CDiskSpace: a disk of a chosen size with a chosen room left, as the medium answers when asked
+// (the host's disk is shared and changes under a test); files are written as on the host.
+//
 // CPowerCut: records every call that changes the medium (opens for writing, writes, fsyncs of
 // files and folders, closes, renames, removals) in order, and cuts the power at a chosen call:
 // that call and every later one fail (EIO) and change nothing. Like the emulated block devices
@@ -19,7 +22,9 @@
 #include "platform/win/WinFileCalls.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +32,7 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <tuple>
 #include <unistd.h>
 #include <utility>
@@ -91,6 +97,35 @@ private:
     size_t m_budget;
     size_t m_used = 0;
     std::set<int> m_over;
+};
+
+class CDiskSpace : public WinFileCalls
+{
+public:
+    CDiskSpace(uint64_t available, uint64_t total) : m_available(available), m_total(total)
+    {
+        WinFileCalls::install(this);
+    }
+    ~CDiskSpace() override { WinFileCalls::install(nullptr); }
+    CDiskSpace(const CDiskSpace&) = delete;
+    CDiskSpace& operator=(const CDiskSpace&) = delete;
+
+    void setAvailable(uint64_t available) { m_available.store(available); }
+    int statvfs(const std::string& path, struct statvfs& info) override
+    {
+        if (WinFileCalls::statvfs(path, info) != 0)
+            return -1;
+        // Counted in blocks of one byte.
+        info.f_frsize = 1;
+        info.f_blocks = m_total;
+        info.f_bavail = m_available.load();
+        info.f_bfree = m_available.load();
+        return 0;
+    }
+
+private:
+    std::atomic<uint64_t> m_available;
+    const uint64_t m_total;
 };
 
 class CPowerCut : public WinFileCalls
