@@ -16,6 +16,7 @@
 #include "serialisation/TCSI/ETraceLevel.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -83,6 +84,23 @@ std::string CCmdPARFileToParameters::readSet(CRwParamSet& out)
     return {};
 }
 
+bool CCmdPARFileToParameters::isKnownLanguage(const std::string& language)
+{
+    std::string lower;
+    for (const char c : language)
+    {
+        // Only plain names: the name becomes part of a file name, and no pattern.
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != ' ' && c != '-' && c != '_')
+            return false;
+        lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    }
+    if (lower == "undefined")
+        return true;
+    FSAI::IAbstractFactory* files = FSAI::IAbstractFactory::getInstance();
+    return !lower.empty() && files != nullptr &&
+           files->exists(std::string(LANGUAGE_ARCHIVE_PREFIX) + lower + ".zip");
+}
+
 std::string CCmdPARFileToParameters::whyUnfit(int16_t id, const CVariant& value)
 {
     if (value.isFloat() && !std::isfinite(value.getFloat()))
@@ -99,6 +117,8 @@ std::string CCmdPARFileToParameters::whyUnfit(int16_t id, const CVariant& value)
         if (length > limit)
             return "has a text of " + std::to_string(length) + " characters, more than " +
                    std::to_string(limit);
+        if (id == TAV_CURRENT_LANGUAGE && !isKnownLanguage(value.getString()))
+            return "is \"" + value.getString() + "\", a language this machine has no archive for";
         return {};
     }
     // The machine's own limits, not the file's: a card may write any it likes.

@@ -224,7 +224,10 @@ TEST_F(SettingsFileCommandTest, TheReaderRefusesValuesTheMachineCannotUse)
                        new CVariant(1000)),
         withLayers(PARI::SEW_THREAD_TENSION_OFFSET, new CVariant(0.0f), new CVariant(0.5f)),
         withLayers(PARI::TAV_WELCOME_TEXT, new CVariant("Hello")),
+        withLayers(PARI::TAV_CURRENT_LANGUAGE, new CVariant("English")),
     });
+    // The languages this machine has are its language archives.
+    m_folder.write("AppData/ui_language_english.zip", "");
     ASSERT_EQ(runCommands({toFile("PC_CARD\\Settings.xml", 12)}), "=S");
     const std::string good = m_folder.read("AppData/PC_CARD/Settings.xml");
     auto withValue = [&](const std::string& from, const std::string& to) {
@@ -251,6 +254,10 @@ TEST_F(SettingsFileCommandTest, TheReaderRefusesValuesTheMachineCannotUse)
         {"welcome text beyond its field",
          withValue("\"Hello\"", "\"" + std::string(100, 'W') + "\""),
          "TAV_WELCOME_TEXT has a text of 100 characters, more than 99"},
+        {"a language without its archive", withValue("\"English\"", "\"Klingon\""),
+         "TAV_CURRENT_LANGUAGE is \"Klingon\", a language this machine has no archive for"},
+        {"a language that is a pattern", withValue("\"English\"", "\"*\""),
+         "TAV_CURRENT_LANGUAGE is \"*\", a language this machine has no archive for"},
     };
     for (const auto& c : cases)
     {
@@ -261,12 +268,18 @@ TEST_F(SettingsFileCommandTest, TheReaderRefusesValuesTheMachineCannotUse)
                   "2 CCmdPARFileToParameters: Cannot read PC_CARD\\Bad.xml: " + c.why);
         EXPECT_EQ(owner.takeRequests(), Lines{});
     }
-    // At the limits, and with a welcome text that fills its field, the file is taken.
-    m_folder.write("AppData/PC_CARD/Edge.xml",
-                   replaced(withValue("800 ", "1000 "), "<VARIANT_VALUE>\"Hello\"",
-                            "<VARIANT_VALUE>\"" + std::string(99, 'W') + "\""));
-    EXPECT_EQ(runCommands({fromFile("PC_CARD\\Edge.xml", 12)}), "=S");
-    EXPECT_EQ(owner.takeRequests().size(), 3u);
+    // At the limits, with a welcome text that fills its field and with a language in any case
+    // or none chosen, the file is taken.
+    for (const char* language : {"ENGLISH", "Undefined"})
+    {
+        SCOPED_TRACE(language);
+        m_folder.write("AppData/PC_CARD/Edge.xml",
+                       replaced(replaced(withValue("800 ", "1000 "), "<VARIANT_VALUE>\"Hello\"",
+                                         "<VARIANT_VALUE>\"" + std::string(99, 'W') + "\""),
+                                "\"English\"", std::string("\"") + language + "\""));
+        EXPECT_EQ(runCommands({fromFile("PC_CARD\\Edge.xml", 12)}), "=S");
+        EXPECT_EQ(owner.takeRequests().size(), 4u);
+    }
 }
 
 // A setting that no set of this machine answers is passed over; the others are requested.

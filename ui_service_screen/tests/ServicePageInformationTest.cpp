@@ -769,6 +769,8 @@ TEST_F(ServicePageInformation, ASettingsFileTheMachineCannotUseIsRefusedWhole)
         {"over the size bound", std::string((1 << 20) + 1, ' ')},
         {"tension offset minus infinity", withValue(PARI::SEW_THREAD_TENSION_OFFSET, "-inf")},
         {"securing stitch mode over its maximum", withValue(PARI::SEW_SECURING_STITCH_MODE, "6 ")},
+        {"a language the machine has no archive for",
+         withValue(PARI::TAV_CURRENT_LANGUAGE, "\"Klingon\"")},
         {"welcome text of 900 KB",
          withValue(PARI::TAV_WELCOME_TEXT, "\"" + std::string(900 * 1024, 'W') + "\"")},
     };
