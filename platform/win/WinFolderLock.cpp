@@ -29,6 +29,9 @@ WinFolderLock::EOutcome WinFolderLock::acquire(const std::string& folder, std::s
     {
         fd = WinFileCalls::current().open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
         made = fd >= 0;
+        // Another program made it meanwhile: it is taken as found.
+        if (fd < 0 && errno == EEXIST)
+            fd = WinFileCalls::current().open(path, O_RDWR | O_NOFOLLOW, 0644);
     }
     bool link = false;
     if (fd < 0)
