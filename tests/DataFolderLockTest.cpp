@@ -247,6 +247,12 @@ TEST(DataFolderLock, TheLockHoldsWhenItsFileIsDeletedOrReplacedUnderTheMachine)
                   0u)
             << second.text();
         EXPECT_EQ(second.text().find("boot:"), std::string::npos) << "nothing of it ran";
+        // A deleted file is said as such, and the refused machine leaves none in its place.
+        const bool saysDeleted = second.text().find("in use by another process, whose lock file '" +
+                                                    (machine.data() / "t52sim.lock").string() +
+                                                    "' was deleted") != std::string::npos;
+        EXPECT_EQ(saysDeleted, !replaced) << second.text();
+        EXPECT_EQ(fs::exists(machine.data() / "t52sim.lock"), replaced);
     }
     ASSERT_TRUE(first.signal(SIGTERM));
     EXPECT_EQ(first.waitForExit(), 0) << first.text();

@@ -446,7 +446,8 @@ UEPI::IDesign* CCombinedDesign::loadAndAddDesign(const RcHandle<SDDI::CDeviceCat
         std::string name = entry->getName();
         std::transform(name.begin(), name.end(), name.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (name.find(".dst") != std::string::npos)
+        // Only the name's ending says the format: "x.dst.txt" is no DST design.
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".dst") == 0)
             design = new (std::nothrow) CDSTDesign(m_workerThread);
     }
     if (design == nullptr)

@@ -203,7 +203,8 @@ std::vector<std::string> blockNames(CCombinedDesign& combined)
 // ---------------------------------------------------------------------------------------------
 // Loading and placing
 
-TEST(UEPCombinedDesign, CatalogEntriesHoldingDstInAnyCaseMakeDstDesigns)
+// Only the name's ending says the format, in any letter case.
+TEST(UEPCombinedDesign, CatalogEntriesEndingInDstInAnyCaseMakeDstDesigns)
 {
     OSSWin32::COSServiceMGR::installDefault();
     const std::string dst = std::string(512, ' ') + bytesOf({0x00, 0x00, 0xF3});
@@ -212,8 +213,9 @@ TEST(UEPCombinedDesign, CatalogEntriesHoldingDstInAnyCaseMakeDstDesigns)
         const char* name;
         bool dst;
     };
-    for (const Case& c : {Case{"ROSE.DST", true}, Case{"tulip.dst.exp", true},
-                          Case{"rose.Dst", true}, Case{"tulip.exp", false}, Case{"dst", false}})
+    for (const Case& c :
+         {Case{"ROSE.DST", true}, Case{"tulip.dst.exp", false}, Case{"x.dst.txt", false},
+          Case{"rose.Dst", true}, Case{"tulip.exp", false}, Case{"dst", false}})
     {
         SCOPED_TRACE(c.name);
         CCombinedDesign combined;

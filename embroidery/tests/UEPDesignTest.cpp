@@ -1137,6 +1137,79 @@ TEST(UEPIterators, SelectByThreadsGroupsEqualThreadsThatDoNotOverlap)
     EXPECT_EQ(order, (std::vector<int>{0, 1, 3, 2}));
 }
 
+// The rule of the order, pair by pair as it reads: each block not yet placed is followed by every
+// later one of its threads that no block in between (still unplaced) touches piece by piece.
+std::vector<int> referenceThreadOrder(const std::vector<CStopLayer*>& blocks)
+{
+    const int n = static_cast<int>(blocks.size());
+    std::vector<bool> placed(blocks.size(), false);
+    std::vector<int> order;
+    auto touches = [](CStopLayer* a, CStopLayer* b) {
+        std::vector<UEPI::CRect> pa, pb;
+        UEPExp::CStopLayerIterator::computeSubRects(a, pa);
+        UEPExp::CStopLayerIterator::computeSubRects(b, pb);
+        for (const UEPI::CRect& x : pa)
+            for (const UEPI::CRect& y : pb)
+                if (x.intersects(y))
+                    return true;
+        return false;
+    };
+    for (int i = 0; i < n; ++i)
+    {
+        if (placed[i])
+            continue;
+        order.push_back(i);
+        placed[i] = true;
+        for (int j = i + 1; j < n; ++j)
+        {
+            if (placed[j] || !UEPExp::CStopLayerIterator::equalThreads(blocks[j], blocks[i]))
+                continue;
+            bool blocked = false;
+            for (int k = i + 1; k < j && !blocked; ++k)
+                blocked = !placed[k] && touches(blocks[j], blocks[k]);
+            if (!blocked)
+            {
+                order.push_back(j);
+                placed[j] = true;
+            }
+        }
+    }
+    return order;
+}
+
+// Many blocks of few threads, scattered so that some touch, a few of them wide: the order found by
+// sorting the threads and looking only near each block is the one the rule gives.
+TEST(UEPIterators, SelectByThreadsKeepsTheRuleOverManyBlocks)
+{
+    CDesign design;
+    std::vector<CStopLayer*> blocks;
+    uint32_t seed = 12345;
+    auto random = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<uint32_t>(range));
+    };
+    for (int i = 0; i < 600; ++i)
+    {
+        const float x = static_cast<float>(random(40) * 30);
+        const float y = static_cast<float>(random(10) * 30);
+        // Every 50th block runs far across the others.
+        const float reach = i % 50 == 0 ? 3000.0f : 40.0f;
+        blocks.push_back(makeLayer({{x, y, 0}, {x + 20, y + 20, 0}, {x + reach, y, 0}}));
+        const char* names[] = {"t1", "t2", "t3"};
+        blocks.back()->setName(names[random(3)]);
+        blocks.back()->setNumber(random(4) == 0 ? "7" : "");
+        if (i > 0)
+            blocks[i - 1]->setNext(blocks.back());
+    }
+    design.setFirstLayer(blocks[0]);
+    const std::vector<int> expected = referenceThreadOrder(blocks);
+    std::vector<int> order;
+    auto it = design.createStopLayerIterator();
+    EXPECT_TRUE(it->selectByThreads(order));
+    EXPECT_EQ(order, expected);
+    EXPECT_FALSE(std::is_sorted(expected.begin(), expected.end())) << "the case moves blocks";
+}
+
 TEST(UEPIterators, SimpleStitchIterator)
 {
     auto* simple = new UEPI::CSimpleStitchIterator;

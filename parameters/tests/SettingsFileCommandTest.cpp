@@ -2,6 +2,7 @@
 // (saved keys of the scope, USER values over the factory ones, never TEMP), the file as a
 // parameter set that the reader turns into change requests again, and the card's files that the
 // reader refuses whole before it sends anything.
+#include "parameters/PARI/CCmdPARFileToParameters.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/tests/ParameterCommandTestSupport.h"
 #include "persistence/FSAI/IAbstractFactory.h"
@@ -169,8 +170,12 @@ TEST_F(SettingsFileCommandTest, TheReaderRefusesABadFileWhole)
         const char* name;
         std::string text;
         const char* why;
+        bool written = true;
     } cases[] = {
-        {"missing", "", "the file cannot be read"},
+        {"missing", "", "the file cannot be read", false},
+        {"empty", "", "the file is empty"},
+        {"too long", std::string(PARI::CCmdPARFileToParameters::MAX_FILE_BYTES + 1, ' '),
+         "the file has 1048577 bytes, more than 1048576"},
         {"not a set", "<OBJECT>\r\n<CCmdComposite ID=\"0\"></CCmdComposite>\r\n</OBJECT>\r\n",
          "the file is no parameter set"},
         {"cut short", good.substr(0, good.size() / 2), "the file is no parameter set"},
@@ -193,7 +198,7 @@ TEST_F(SettingsFileCommandTest, TheReaderRefusesABadFileWhole)
     {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(m_folder.data() + "/PC_CARD/Bad.xml");
-        if (!c.text.empty())
+        if (c.written)
             m_folder.write("AppData/PC_CARD/Bad.xml", c.text);
         EXPECT_EQ(runCommands({fromFile("PC_CARD\\Bad.xml", 12)}), "=F");
         const std::string traced = m_traces.take("CCmdPARFileToParameters");
@@ -208,6 +213,73 @@ TEST_F(SettingsFileCommandTest, TheReaderRefusesABadFileWhole)
     // The same set read with a narrower scope holds a key outside it.
     EXPECT_EQ(runCommands({fromFile("PC_CARD\\Settings.xml", 4)}), "=F");
     EXPECT_EQ(owner.takeRequests(), Lines{});
+}
+
+// A value of the right type that the machine cannot use refuses the file whole as well: judged by
+// the limits of the machine's own parameter, not those the file writes beside the value.
+TEST_F(SettingsFileCommandTest, TheReaderRefusesValuesTheMachineCannotUse)
+{
+    COwner& owner = makeOwner({
+        new CParameter(PARI::EBY_MAX_SPEED, new CVariant(800), new CVariant(100),
+                       new CVariant(1000)),
+        withLayers(PARI::SEW_THREAD_TENSION_OFFSET, new CVariant(0.0f), new CVariant(0.5f)),
+        withLayers(PARI::TAV_WELCOME_TEXT, new CVariant("Hello")),
+        withLayers(PARI::TAV_CURRENT_LANGUAGE, new CVariant("English")),
+    });
+    // The languages this machine has are its language archives.
+    m_folder.write("AppData/ui_language_english.zip", "");
+    ASSERT_EQ(runCommands({toFile("PC_CARD\\Settings.xml", 12)}), "=S");
+    const std::string good = m_folder.read("AppData/PC_CARD/Settings.xml");
+    auto withValue = [&](const std::string& from, const std::string& to) {
+        const std::string text = replaced(good, "<VARIANT_VALUE>" + from, "<VARIANT_VALUE>" + to);
+        EXPECT_NE(text, good) << from;
+        return text;
+    };
+    const struct
+    {
+        const char* name;
+        std::string text;
+        std::string why;
+    } cases[] = {
+        {"over the maximum", withValue("800 ", "1001 "),
+         "EBY_MAX_SPEED is 1001, outside 100 to 1000"},
+        {"under the minimum", withValue("800 ", "99 "), "EBY_MAX_SPEED is 99, outside 100 to 1000"},
+        {"the file's own limits",
+         replaced(withValue("800 ", "5000 "), "<VARIANT_VALUE>1000 ", "<VARIANT_VALUE>9000 "),
+         "EBY_MAX_SPEED is 5000, outside 100 to 1000"},
+        {"minus infinity", withValue("5.000000e-01", "-inf"),
+         "SEW_THREAD_TENSION_OFFSET is -inf, no finite number"},
+        {"not a number", withValue("5.000000e-01", "nan"),
+         "SEW_THREAD_TENSION_OFFSET is nan, no finite number"},
+        {"welcome text beyond its field",
+         withValue("\"Hello\"", "\"" + std::string(100, 'W') + "\""),
+         "TAV_WELCOME_TEXT has a text of 100 characters, more than 99"},
+        {"a language without its archive", withValue("\"English\"", "\"Klingon\""),
+         "TAV_CURRENT_LANGUAGE is \"Klingon\", a language this machine has no archive for"},
+        {"a language that is a pattern", withValue("\"English\"", "\"*\""),
+         "TAV_CURRENT_LANGUAGE is \"*\", a language this machine has no archive for"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_folder.write("AppData/PC_CARD/Bad.xml", c.text);
+        EXPECT_EQ(runCommands({fromFile("PC_CARD\\Bad.xml", 12)}), "=F");
+        EXPECT_EQ(m_traces.take("CCmdPARFileToParameters"),
+                  "2 CCmdPARFileToParameters: Cannot read PC_CARD\\Bad.xml: " + c.why);
+        EXPECT_EQ(owner.takeRequests(), Lines{});
+    }
+    // At the limits, with a welcome text that fills its field and with a language in any case
+    // or none chosen, the file is taken.
+    for (const char* language : {"ENGLISH", "Undefined"})
+    {
+        SCOPED_TRACE(language);
+        m_folder.write("AppData/PC_CARD/Edge.xml",
+                       replaced(replaced(withValue("800 ", "1000 "), "<VARIANT_VALUE>\"Hello\"",
+                                         "<VARIANT_VALUE>\"" + std::string(99, 'W') + "\""),
+                                "\"English\"", std::string("\"") + language + "\""));
+        EXPECT_EQ(runCommands({fromFile("PC_CARD\\Edge.xml", 12)}), "=S");
+        EXPECT_EQ(owner.takeRequests().size(), 4u);
+    }
 }
 
 // A setting that no set of this machine answers is passed over; the others are requested.

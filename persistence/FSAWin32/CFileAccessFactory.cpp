@@ -114,12 +114,14 @@ void CFileAccessFactory::chooseCurrentFolder()
     }
 
     // The probe file is left in place: it proves the data folder writable on later starts too.
-    if (FILE* probe = WinFiles::openStream(dataFolder + "\\checkreadwrite.txt", "wb"))
+    // A link in its place is not written through: it would truncate whatever it points at.
+    if (FILE* probe = WinFiles::openStream(dataFolder + "\\checkreadwrite.txt", "wb",
+                                           WinFiles::ELinks::eRefuse))
     {
         std::fclose(probe);
         return;
     }
-    useTemporaryCopy(dataFolder, "cannot be written");
+    useTemporaryCopy(dataFolder, "cannot be written (" + WinFiles::lastError() + ")");
 }
 
 bool CFileAccessFactory::lockCurrentFolder(WinFolderLock& lock)
@@ -275,7 +277,9 @@ FSAI::IWriter* CFileAccessFactory::createWriter(bool /*withFolder*/, const std::
 {
     if (fsaWin32Protected(path, "writing"))
         return new CFileWriter();
-    return new CFileWriter(path, truncate, fsaWin32Links(path));
+    // Nothing the machine writes goes through a link in the file's place (the log, a card's
+    // file, a user file): it would append to or truncate whatever the link points at.
+    return new CFileWriter(path, truncate, WinFiles::ELinks::eRefuse);
 }
 
 FSAI::IWriter* CFileAccessFactory::createReplacement(const std::string& path,

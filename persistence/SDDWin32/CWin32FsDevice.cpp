@@ -57,8 +57,10 @@ std::string CWin32FsDevice::entryFileName(const std::string& deviceFolder,
         return std::string();
     std::string path;
     node.getPath(path);
-    // The root's name "\" yields empty components, which the host path collapses; every other
-    // component is a folder name and must be safe like the entry's own.
+    // The root's name "\" yields empty components, which are left out so that the file name
+    // (which reports show) has one separator between its parts; every other component is a
+    // folder name and must be safe like the entry's own.
+    std::string file = deviceFolder;
     std::string::size_type start = 0;
     while (start <= path.size())
     {
@@ -66,11 +68,15 @@ std::string CWin32FsDevice::entryFileName(const std::string& deviceFolder,
         if (end == std::string::npos)
             end = path.size();
         const std::string component = path.substr(start, end - start);
-        if (!component.empty() && !FSAI::CNodeName::isSafe(component))
-            return std::string();
+        if (!component.empty())
+        {
+            if (!FSAI::CNodeName::isSafe(component))
+                return std::string();
+            file += "\\" + component;
+        }
         start = end + 1;
     }
-    return deviceFolder + "\\" + path + "\\" + name;
+    return file + "\\" + name;
 }
 
 void CWin32FsDevice::changeCatalogEntry(const SDDI::CEntryHandle& entry,

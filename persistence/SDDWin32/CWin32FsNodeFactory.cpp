@@ -1,6 +1,7 @@
 #include "persistence/SDDWin32/CWin32FsNodeFactory.h"
 
 #include "parameters/PARI/CParameter.h"
+#include "parameters/PARI/CRwParamSet.h"
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
 #include "persistence/FSAI/CNodeName.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <string>
 
 namespace SDDWin32
 {
@@ -86,8 +88,9 @@ PCC::IChildNodeFactory::ChildList& CWin32FsNodeFactory::getChildren()
         }
         else if (isDesignFileName(name))
         {
+            // The colours come when they are asked for (loadProperties): a listing reads the
+            // folder once and holds no companion file.
             m_loaded.emplace_back(new PCC::CCatalogEntry(name, m_folder));
-            addDesignColours(*m_loaded.back(), childPath(name));
         }
     }
 
@@ -127,7 +130,21 @@ bool CWin32FsNodeFactory::isDesignFileName(const std::string& name)
     std::string lower(name);
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower.find(".exp") != std::string::npos || lower.find(".dst") != std::string::npos;
+    auto endsWith = [&lower](const char* ending) {
+        const std::size_t size = std::char_traits<char>::length(ending);
+        return lower.size() > size && lower.compare(lower.size() - size, size, ending) == 0;
+    };
+    return endsWith(".exp") || endsWith(".dst");
+}
+
+void CWin32FsNodeFactory::loadProperties(const PCC::CCatalogNode& node,
+                                         PARI::CRwParamSet& properties, int id)
+{
+    if (!m_designFiles || !node.isEntry() ||
+        (id != -1 && id != PARI::EBY_DESIGN_COLOR_INFORMATION) ||
+        !isDesignFileName(node.getName()) || !FSAI::CNodeName::isSafe(node.getName()))
+        return;
+    addDesignColours(properties, childPath(node.getName()));
 }
 
 std::string CWin32FsNodeFactory::companionName(const std::string& designFile)
@@ -135,7 +152,7 @@ std::string CWin32FsNodeFactory::companionName(const std::string& designFile)
     return designFile.substr(0, designFile.size() < 3 ? 0 : designFile.size() - 3) + "inf";
 }
 
-void CWin32FsNodeFactory::addDesignColours(PCC::CCatalogNode& entry,
+void CWin32FsNodeFactory::addDesignColours(PARI::CRwParamSet& properties,
                                            const std::string& fileName) const
 {
     FSAI::IAbstractFactory* files = FSAI::IAbstractFactory::getInstance();
@@ -163,7 +180,7 @@ void CWin32FsNodeFactory::addDesignColours(PCC::CCatalogNode& entry,
         delete colours;
         return;
     }
-    entry.setProperty(PARI::CParameterPtr(
+    properties.addParameter(PARI::CParameterHandle(
         new PARI::CParameter(PARI::EBY_DESIGN_COLOR_INFORMATION, new PARI::CVariant(colours))));
 }
 

@@ -1,7 +1,9 @@
 // The child node factory of one folder of a host folder device: it lists the folder's
 // sub-folders and files as catalog folders and entries. The embroidery card lists only design
-// files (names holding ".exp" or ".dst") and gives each the bytes of its companion colour file
-// (same name, ending "inf") as EBY_DESIGN_COLOR_INFORMATION.
+// files (names ending ".exp" or ".dst", in any letter case) and gives each the bytes of its
+// companion colour file (same name, ending "inf") as EBY_DESIGN_COLOR_INFORMATION. The colours
+// are read when the property is first asked for, not while listing: a listing reads the folder
+// once, whatever the card holds beside the designs.
 //
 // The factory keeps no cache: every getChildren reads the folder again and makes new nodes, so
 // the list always shows the folder as it is now (nodes that clients still hold stay valid). A
@@ -29,6 +31,9 @@ public:
                         bool designFiles);
     ~CWin32FsNodeFactory() override;
 
+    // The colours of a design entry of this folder, from its companion file.
+    void loadProperties(const PCC::CCatalogNode& node, PARI::CRwParamSet& properties,
+                        int id) override;
     // Ignores the properties.
     PCC::CCatalogNode* createEntryWithProperties(const std::string& name,
                                                  const PARI::IParameterSet& properties) override;
@@ -56,7 +61,7 @@ public:
 
 private:
     // A companion over 65535 bytes (what the property holds) is refused with a reported error.
-    void addDesignColours(PCC::CCatalogNode& entry, const std::string& fileName) const;
+    void addDesignColours(PARI::CRwParamSet& properties, const std::string& fileName) const;
     std::string childPath(const std::string& name) const { return m_folderPath + "\\" + name; }
 
     bool m_designFiles;

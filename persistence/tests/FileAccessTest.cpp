@@ -462,6 +462,43 @@ TEST_F(FileAccessTest, CardFilesAreReadOnlyAsRegularFilesReachedWithoutALink)
     EXPECT_EQ(readAll(factory, "EBY_PC_CARD\\design.exp"), "design");
 }
 
+// A link planted in the place of a file the machine writes (the log, a card's file, a user file)
+// is refused, for appending and for truncating alike: the file it points at keeps its bytes. The
+// read-write probe is no exception: a link there makes the run go to a private copy and say why.
+TEST_F(FileAccessTest, NothingIsWrittenThroughALinkInTheFilesPlace)
+{
+    folder.write("outside/secret.txt", "secret");
+    const std::string secret = folder.root + "/outside/secret.txt";
+    std::filesystem::create_directories(folder.data() + "/PC_CARD");
+    for (const char* name : {"logData.log", "PC_CARD/log.txt", "V/user.txt"})
+        std::filesystem::create_symlink(secret, folder.data() + "/" + name);
+    FSAWin32::CFileAccessFactory factory;
+    for (const char* name : {"logData.log", "PC_CARD\\log.txt", "V:\\user.txt"})
+    {
+        SCOPED_TRACE(name);
+        for (bool truncate : {true, false})
+        {
+            std::unique_ptr<FSAI::IWriter> writer(factory.createWriter(false, name, truncate));
+            EXPECT_FALSE(writer->isOk());
+            EXPECT_NE(WinFiles::lastError().find("it is a symbolic link"), std::string::npos)
+                << WinFiles::lastError();
+        }
+    }
+    EXPECT_EQ(folder.read("outside/secret.txt"), "secret");
+
+    std::filesystem::remove(folder.data() + "/checkreadwrite.txt");
+    std::filesystem::create_symlink(secret, folder.data() + "/checkreadwrite.txt");
+    CStderrCapture errors;
+    FSAWin32::CFileAccessFactory probing;
+    EXPECT_EQ(folder.read("outside/secret.txt"), "secret");
+    const std::string said = errors.text();
+    EXPECT_NE(said.find("the data folder " + folder.data() + " cannot be written (cannot open '" +
+                        folder.data() + "\\checkreadwrite.txt': it is a symbolic link"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(WinFolders::getCurrentFolder(), folder.data());
+}
+
 TEST_F(FileAccessTest, TheTrustListIsNeverWrittenReplacedRenamedOrDeleted)
 {
     // Registered, for the serialisation layer's writers that go through it.

@@ -201,8 +201,8 @@ TEST_F(SDDWin32Device, CardListingEqualsTheFilteredDirectoryListing)
     for (const char* name :
          {"rose.EXP", "tulip.dst", "tulip.dst.bak", "notes.txt", "rose.inf", "Sub/inner.exp"})
         file(std::string("PC_CARD/") + name);
-    for (const char* name :
-         {"rose.EXP", "tulip.dst", "tulip.dst.bak", "notes.txt", "rose.inf", "Sub/inner.exp"})
+    for (const char* name : {"rose.EXP", "tulip.dst", "tulip.dst.bak", "x.dst.txt", "lily.Dst",
+                             "notes.txt", "rose.inf", ".exp", "Sub/inner.exp"})
         file(std::string("EBY_PC_CARD/") + name);
     folderOnDisk("EBY_PC_CARD/Empty");
 
@@ -216,9 +216,18 @@ TEST_F(SDDWin32Device, CardListingEqualsTheFilteredDirectoryListing)
 
     const SDDI::CFolderHandle ebyRoot = open(ebyCard);
     EXPECT_EQ(listing(ebyRoot), directory("EBY_PC_CARD", true));
+    // Only a name's ending makes it a design, in any letter case.
     EXPECT_EQ(listing(ebyRoot),
-              (std::set<std::string>{"rose.EXP", "tulip.dst", "tulip.dst.bak", "Sub/", "Empty/"}));
+              (std::set<std::string>{"rose.EXP", "tulip.dst", "lily.Dst", "Sub/", "Empty/"}));
     EXPECT_EQ(listing(folderNamed(ebyRoot, "Sub")), directory("EBY_PC_CARD/Sub", true));
+    // The file names that reports show have one separator between their parts.
+    const SDDI::CEntryHandle inner = entryNamed(folderNamed(ebyRoot, "Sub"), "inner.exp");
+    ASSERT_FALSE(inner.isNull());
+    EXPECT_EQ(SDDWin32::CWin32FsDevice::entryFileName("EBY_PC_CARD", *inner, "inner.exp"),
+              "EBY_PC_CARD\\Sub\\inner.exp");
+    EXPECT_EQ(SDDWin32::CWin32FsDevice::entryFileName("EBY_PC_CARD",
+                                                      *entryNamed(ebyRoot, "rose.EXP"), "rose.EXP"),
+              "EBY_PC_CARD\\rose.EXP");
 }
 
 TEST_F(SDDWin32Device, FilesWhoseNamesCouldLeaveTheCardAreNotListed)
@@ -255,6 +264,8 @@ TEST_F(SDDWin32Device, DesignCarriesExactlyItsCompanionColourBytes)
     SERIFilesTest::reports().clear();
     SDDWin32::CWin32FsDevice ebyCard("EBY_PC_CARD", true);
     const SDDI::CFolderHandle root = open(ebyCard);
+    EXPECT_EQ(listing(root).size(), 4u);
+    EXPECT_TRUE(SERIFilesTest::reports().format.empty()) << "listing reads no companion";
 
     const PARI::CParameterPtr carried =
         entryNamed(root, "rose.exp")->getProperty(PARI::EBY_DESIGN_COLOR_INFORMATION);
@@ -269,7 +280,7 @@ TEST_F(SDDWin32Device, DesignCarriesExactlyItsCompanionColourBytes)
             entryNamed(root, without)->getProperty(PARI::EBY_DESIGN_COLOR_INFORMATION).isNull())
             << without;
     // Only the companion over what the property holds is a fault of the data, and it is said
-    // (each time the folder is listed).
+    // when the colours are asked for.
     const std::vector<std::string>& said = SERIFilesTest::reports().format;
     ASSERT_FALSE(said.empty());
     for (const std::string& report : said)

@@ -22,7 +22,17 @@ WinFolderLock::EOutcome WinFolderLock::acquire(const std::string& folder, std::s
     const std::string path = folder + "/" + FILE_NAME;
     // Not inherited by programs this one starts (WinFileCalls opens close-on-exec): they must
     // not keep the folder locked. A link in the file's place is never written through.
-    int fd = WinFileCalls::current().open(path, O_RDWR | O_CREAT | O_NOFOLLOW, 0644);
+    // Made only when missing, so that a refusal knows whether the holder's file was deleted.
+    int fd = WinFileCalls::current().open(path, O_RDWR | O_NOFOLLOW, 0644);
+    bool made = false;
+    if (fd < 0 && errno == ENOENT)
+    {
+        fd = WinFileCalls::current().open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+        made = fd >= 0;
+        // Another program made it meanwhile: it is taken as found.
+        if (fd < 0 && errno == EEXIST)
+            fd = WinFileCalls::current().open(path, O_RDWR | O_NOFOLLOW, 0644);
+    }
     bool link = false;
     if (fd < 0)
     {
@@ -47,9 +57,17 @@ WinFolderLock::EOutcome WinFolderLock::acquire(const std::string& folder, std::s
             const ssize_t got = fd >= 0 ? ::pread(fd, text, sizeof text - 1, 0) : 0;
             std::string holder(text, got > 0 ? static_cast<size_t>(got) : 0);
             holder = holder.substr(0, holder.find_first_not_of("0123456789"));
-            error = "in use by " +
-                    (holder.empty() ? std::string("another process") : "process " + holder) +
-                    ", which holds the lock file '" + path + "'";
+            // A file made just now names nobody: the holder's own was deleted under it, and this
+            // one is not left behind to be taken for it.
+            if (made)
+            {
+                ::unlink(path.c_str());
+                error = "in use by another process, whose lock file '" + path + "' was deleted";
+            }
+            else
+                error = "in use by " +
+                        (holder.empty() ? std::string("another process") : "process " + holder) +
+                        ", which holds the lock file '" + path + "'";
             outcome = EOutcome::eInUse;
         }
         else

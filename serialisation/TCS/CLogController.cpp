@@ -11,6 +11,7 @@
 #include "serialisation/TCSI/CTraceZone.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace TCS
@@ -118,7 +119,19 @@ void CLogController::closeAndRotate()
 void CLogController::reopen()
 {
     m_logFile.reset(m_factory->openWriter(0, kLogFileName, false));
-    TCSI_ASSERT_TEXT(m_logFile != nullptr && m_logFile->isOk(), "the binary log cannot be opened");
+    if (m_logFile == nullptr || !m_logFile->isOk())
+    {
+        // A log that cannot be opened (a link in its place is not written through) leaves the
+        // machine without one rather than ending it; said once, on the error output, since the
+        // log itself cannot say it.
+        m_logFile.reset();
+        if (!m_saidNotOpened)
+            std::fprintf(stderr,
+                         "t52sim: the binary log %s cannot be opened: this run keeps none\n",
+                         kLogFileName);
+        m_saidNotOpened = true;
+        return;
+    }
     m_logFile->seek(0, 2);
 }
 

@@ -7,9 +7,10 @@
 // has reached 65536 bytes is then moved to "logData.bak" (replacing the previous one) and a new
 // empty log begins. Every run opens with a sync record, which lets a reader resynchronise after
 // a record torn by an abrupt end of the process, and from the first log data on a tick record
-// follows every five minutes. The statechart: Working (opens the log) holding Idle and Logging;
-// Logging carries the five-minute timeout and is never left. Everything but post runs on the
-// controller's thread.
+// follows every five minutes. A log that cannot be opened (a symbolic link in its place is
+// refused) is said once on the error output and the run keeps no log. The statechart: Working
+// (opens the log) holding Idle and Logging; Logging carries the five-minute timeout and is never
+// left. Everything but post runs on the controller's thread.
 #pragma once
 
 #include "ExternalSource/PrecompiledHeader/RcPtrImpl.h"
@@ -79,6 +80,7 @@ private:
     CTraceZoneControl* m_zoneControl;
     FSAI::IAbstractFactory* m_factory;
     std::unique_ptr<FSAI::IWriter> m_logFile;
+    bool m_saidNotOpened = false;
 };
 
 } // namespace TCS

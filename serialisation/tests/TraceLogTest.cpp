@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
@@ -183,6 +184,23 @@ TEST_F(LogFixture, RecordsOnDiskReadByAnIndependentParser)
                                  "str:c double:-2.25 float:1.5 "
                                  "long:-100000 short:-2 ulong:4000000000 ushort:65000 bytes:6162\n";
     EXPECT_EQ(pythonRecords(folder.data() + "/logData.log"), expected);
+}
+
+// A link planted in the log's place is not written through: the file it points at keeps its
+// bytes, the run goes on without a log and says so once.
+TEST_F(LogFixture, ALinkInTheLogsPlaceIsNeitherFollowedNorFatal)
+{
+    folder.write("outside.txt", "someone else's");
+    std::filesystem::create_symlink(folder.root + "/outside.txt", folder.data() + "/logData.log");
+    testing::internal::CaptureStderr();
+    start();
+    log("first");
+    m_controller->drain();
+    log("second");
+    m_controller->drain();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(folder.read("outside.txt"), "someone else's");
+    EXPECT_EQ(said, "t52sim: the binary log logData.log cannot be opened: this run keeps none\n");
 }
 
 TEST_F(LogFixture, FreshStartCreatesTheLogAndOpensItWithTheSyncRecord)

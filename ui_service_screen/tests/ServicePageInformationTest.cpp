@@ -272,6 +272,42 @@ INSTANTIATE_TEST_SUITE_P(ServicePages, ServicePageInformationTiles, ::testing::V
 
 class ServicePageInformation : public CServicePageInformationTest
 {
+protected:
+    // From the group menu to the end of a test of page 1g, by its button's height; the card
+    // the status strip ends on (3 passed, 4 failed), or below 0 when a sub-mode never came.
+    int runSettingsTest(int buttonY, int subMode)
+    {
+        const int status = subMode == 20 ? 3 : 4;
+        touch(72 + 27, 85 + 25);
+        touch(12 + 147, buttonY + 20);
+        if (!waitForSubMode(subMode))
+            return -1;
+        touch(10 + 150, 97 + 25);
+        settle([&] {
+            return shownIndex(static_cast<UIF::CUIFCardDeck*>(
+                       pageRow(Layout::testPage(subMode), status))) >= 3;
+        });
+        const int shown = deckCard(Layout::testPage(subMode), status);
+        touch(Corner.first, 194 + 2 + 17);
+        if (!waitForSubMode(SYMI::Idle))
+            return -2;
+        touch(Corner.first, Corner.second);
+        return shown;
+    }
+
+    // The effective value of a published text or number, "none" without one.
+    static std::string published(int id)
+    {
+        const PARI::CParameterPtr last = PARI::CMsgPARParameterChanged::browseLastParameter(id);
+        if (!PARI::CParameter::hasValue(last, PARI::TEMP, true))
+            return "none";
+        const PARI::CVariant* value = last->getValue(PARI::TEMP, true);
+        if (value->isString())
+            return value->getString();
+        if (value->isFloat())
+            return std::to_string(value->getFloat());
+        return std::to_string(value->getLong());
+    }
 };
 
 // The group menu's ESC shows the main menu and leaves the group deck where it is.
@@ -679,26 +715,7 @@ TEST_F(ServicePageInformation, TheCustomerSettingsGoToTheCardAndComeBack)
                    ? published->getValue(PARI::TEMP, true)->getString()
                    : std::string("none");
     };
-    // From the group menu to the end of a test of page 1g, by its button's height; the card
-    // the status strip ends on.
-    auto runTest = [&](int buttonY, int subMode) {
-        const int status = subMode == 20 ? 3 : 4;
-        touch(72 + 27, 85 + 25);
-        touch(12 + 147, buttonY + 20);
-        if (!waitForSubMode(subMode))
-            return -1;
-        touch(10 + 150, 97 + 25);
-        settle([&] {
-            return shownIndex(static_cast<UIF::CUIFCardDeck*>(
-                       pageRow(Layout::testPage(subMode), status))) >= 3;
-        });
-        const int shown = deckCard(Layout::testPage(subMode), status);
-        touch(Corner.first, 194 + 2 + 17);
-        if (!waitForSubMode(SYMI::Idle))
-            return -2;
-        touch(Corner.first, Corner.second);
-        return shown;
-    };
+    auto runTest = [&](int buttonY, int subMode) { return runSettingsTest(buttonY, subMode); };
     const std::string before = language();
     ASSERT_NE(before, "Undefined");
     openMenu();
@@ -718,6 +735,68 @@ TEST_F(ServicePageInformation, TheCustomerSettingsGoToTheCardAndComeBack)
     EXPECT_EQ(runTest(61, SYMI::SaveUserSettings), 4);     // "Failed to save settings!"
     EXPECT_EQ(runTest(112, SYMI::RestoreUserSettings), 4); // "Failed to load settings!"
     EXPECT_EQ(language(), before);
+}
+
+// Customer settings files a card may hold that the machine cannot use, each the smallest that
+// showed the fault: "Load the customer settings" ends with "Failed to load settings!" and none
+// of the settings changes (the empty file used to end the machine).
+TEST_F(ServicePageInformation, ASettingsFileTheMachineCannotUseIsRefusedWhole)
+{
+    openMenu();
+    ASSERT_EQ(runSettingsTest(61, SYMI::SaveUserSettings), 3);
+    const std::filesystem::path file = m_machine.data() / "PC_CARD" / "UserSettings.xml";
+    std::string good;
+    {
+        std::ifstream in(file, std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // The saved file with the value of one key replaced (the first value after its id).
+    auto withValue = [&](int id, const std::string& value) {
+        std::string text = good;
+        const std::size_t key = text.find("<PARAM_ID>" + std::to_string(id) + " ");
+        const std::size_t at = text.find("<VARIANT_VALUE>", key);
+        const std::size_t end = text.find("</VARIANT_VALUE>", at);
+        if (key == std::string::npos || at == std::string::npos || end == std::string::npos)
+            return std::string();
+        return text.replace(at + 15, end - at - 15, value);
+    };
+    const struct
+    {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"empty", ""},
+        {"over the size bound", std::string((1 << 20) + 1, ' ')},
+        {"tension offset minus infinity", withValue(PARI::SEW_THREAD_TENSION_OFFSET, "-inf")},
+        {"securing stitch mode over its maximum", withValue(PARI::SEW_SECURING_STITCH_MODE, "6 ")},
+        {"a language the machine has no archive for",
+         withValue(PARI::TAV_CURRENT_LANGUAGE, "\"Klingon\"")},
+        {"welcome text of 900 KB",
+         withValue(PARI::TAV_WELCOME_TEXT, "\"" + std::string(900 * 1024, 'W') + "\"")},
+    };
+    const int watched[] = {PARI::SEW_THREAD_TENSION_OFFSET, PARI::SEW_SECURING_STITCH_MODE,
+                           PARI::TAV_WELCOME_TEXT, PARI::TAV_CURRENT_LANGUAGE};
+    std::vector<std::string> before;
+    for (int id : watched)
+        before.push_back(published(id));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.text.empty() == (std::string(c.name) == "empty")) << "the case was made";
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out << c.text;
+        }
+        EXPECT_EQ(runSettingsTest(112, SYMI::RestoreUserSettings), 4);
+        for (std::size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(published(watched[i]), before[i]) << watched[i];
+    }
+    // The saved file itself still loads.
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << good;
+    }
+    EXPECT_EQ(runSettingsTest(112, SYMI::RestoreUserSettings), 3);
 }
 
 } // namespace servicewindowtest

@@ -7,21 +7,36 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace UICSrc
 {
 
-std::string CUIActionFillDealerDataFromFile::notFoundText(const std::string& path)
+namespace
+{
+
+// The format's one %s is the path's file name, cut so that the text keeps its frame.
+std::string boxText(const std::string& path, const char* format, std::size_t frame)
 {
     const std::size_t slash = path.find_last_of('\\');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    // A name too long for the text is cut, so that the text still says what it is about.
-    static constexpr std::size_t kFrame = sizeof("File  not found!") - 1;
-    if (name.size() > kTextSize - 1 - kFrame)
-        name.resize(kTextSize - 1 - kFrame);
-    char text[kTextSize];
-    std::snprintf(text, sizeof(text), "File %s not found!", name.c_str());
+    if (name.size() > CUIActionFillDealerDataFromFile::kTextSize - 1 - frame)
+        name.resize(CUIActionFillDealerDataFromFile::kTextSize - 1 - frame);
+    char text[CUIActionFillDealerDataFromFile::kTextSize];
+    std::snprintf(text, sizeof(text), format, name.c_str());
     return text;
+}
+
+} // namespace
+
+std::string CUIActionFillDealerDataFromFile::notFoundText(const std::string& path)
+{
+    return boxText(path, "File %s not found!", sizeof("File  not found!") - 1);
+}
+
+std::string CUIActionFillDealerDataFromFile::tooLargeText(const std::string& path)
+{
+    return boxText(path, "File %s is too large!", sizeof("File  is too large!") - 1);
 }
 
 void CUIActionFillDealerDataFromFile::doExecute(int)
@@ -35,36 +50,54 @@ void CUIActionFillDealerDataFromFile::doExecute(int)
         (void)UICUtil::IUIWinMsgBox::showMessageBox(0, text.c_str(), PARI::CParameterHandle());
         return;
     }
+    // The lines are gathered first and sent only when the file was read to its fourth line or
+    // its end within the bound: a file that is too large changes nothing.
+    std::vector<std::string> lines;
     std::string line;
     std::size_t length = 0;
-    int number = 1;
+    std::size_t total = 0;
     bool anyByte = false;
-    for (;;)
+    bool ended = false;
+    char block[4096];
+    while (!ended && static_cast<int>(lines.size()) < kLines)
     {
-        char c = 0;
-        if (reader->read(&c, 1) != 1)
+        const int got = reader->read(block, sizeof(block));
+        if (got <= 0)
         {
             // The end closes the last line, even an empty one after a final line break.
             if (anyByte)
-                lineEnded(number, line);
+                lines.push_back(line);
+            ended = true;
             break;
         }
         anyByte = true;
-        if (c == '\n' || c == '\r')
+        for (int i = 0; i < got && static_cast<int>(lines.size()) < kLines; ++i)
         {
-            if (length > 0)
+            const char c = block[i];
+            if (c == '\n' || c == '\r')
             {
-                lineEnded(number, line);
-                ++number;
-                line.clear();
+                if (length > 0)
+                {
+                    lines.push_back(line);
+                    line.clear();
+                }
+                length = 0;
+                continue;
             }
-            length = 0;
-            continue;
+            ++length;
+            if (line.size() < kMaxLineLength)
+                line.push_back(c);
         }
-        ++length;
-        if (line.size() < kMaxLineLength)
-            line.push_back(c);
+        total += static_cast<std::size_t>(got);
+        if (static_cast<int>(lines.size()) < kLines && total > kMaxFileBytes)
+        {
+            const std::string text = tooLargeText(m_path);
+            (void)UICUtil::IUIWinMsgBox::showMessageBox(0, text.c_str(), PARI::CParameterHandle());
+            return;
+        }
     }
+    for (std::size_t n = 0; n < lines.size(); ++n)
+        lineEnded(static_cast<int>(n) + 1, lines[n]);
 }
 
 void CUIActionFillDealerDataFromFile::lineEnded(int number, const std::string& text)

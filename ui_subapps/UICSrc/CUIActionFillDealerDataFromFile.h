@@ -8,7 +8,9 @@
 // The card is outside input: a line longer than the machine's text entry takes (199
 // characters) is cut there and the rest of it is read and dropped. A missing file shows the box
 // "File <name> not found!" with the name after the last backslash, a name too long for the
-// box's 200 characters (terminator included) cut to fit. Read in the action's call on the window
+// box's 200 characters (terminator included) cut to fit. The file is read in blocks and only as
+// far as its fourth line: a file whose four lines are not done within 64 KB is no dealer data,
+// shows "File <name> is too large!" and changes nothing. Read in the action's call on the window
 // thread.
 #pragma once
 
@@ -30,6 +32,8 @@ public:
     // The longest line kept, and the size of the not-found text with its terminator.
     static constexpr std::size_t kMaxLineLength = 199;
     static constexpr std::size_t kTextSize = 200;
+    // The most read before the four lines must be done.
+    static constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
     // The path as the file access layer takes it (relative to the data folder).
     explicit CUIActionFillDealerDataFromFile(std::string path) : m_path(std::move(path)) {}
@@ -40,6 +44,8 @@ public:
     // "File <name> not found!" for the path's file name, at most kTextSize - 1 characters: a
     // longer name keeps its first 183.
     static std::string notFoundText(const std::string& path);
+    // "File <name> is too large!", bounded like the not-found text.
+    static std::string tooLargeText(const std::string& path);
     const std::string& getPath() const { return m_path; }
 
 private:

@@ -373,6 +373,51 @@ TEST_F(UICSrcServiceParam, DealerDataTakesTheFirstFourNonEmptyLinesOfTheCardFile
     }
 }
 
+// The file is read as far as its fourth line: what follows may be as large as it likes, while four
+// lines not done within the bound are no dealer data and change nothing.
+TEST_F(UICSrcServiceParam, ADealerFileIsReadOnlyAsFarAsItsFourLines)
+{
+    const std::size_t bound = UICSrc::CUIActionFillDealerDataFromFile::kMaxFileBytes;
+    struct Case
+    {
+        const char* what;
+        std::string content;
+        Lines sent;
+        Lines boxes;
+    };
+    const Case cases[] = {
+        {"four lines and 8 MB after them",
+         "1\n2\n3\n4\n" + std::string(8 << 20, 'z'),
+         {"284=1", "285=2", "286=3", "287=4"},
+         {}},
+        {"one line just within the bound",
+         std::string(bound, 'x'),
+         {"284=" + std::string(199, 'x')},
+         {}},
+        {"one line beyond the bound",
+         std::string(bound + 1, 'x'),
+         {},
+         {"0|File dealerdata.txt is too large!"}},
+        {"two lines, then line breaks beyond the bound",
+         "A\nB" + std::string(bound, '\n'),
+         {},
+         {"0|File dealerdata.txt is too large!"}},
+    };
+    boxesAnswer("", UICUtil::IUIWinMsgBox::kConfirmed);
+    for (const Case& c : cases)
+    {
+        folder.write("AppData/PC_CARD/dealerdata.txt", c.content);
+        onWin([] {
+            UICSrc::CUIActionFillDealerDataFromFile(
+                UICSrc::CUIActionFillDealerDataFromFile::kDealerFile)
+                .execute();
+        });
+        EXPECT_EQ(changes(), c.sent) << c.what;
+        EXPECT_EQ(shown, c.boxes) << c.what;
+        shown.clear();
+    }
+}
+
 TEST_F(UICSrcServiceParam, AMissingDealerFileShowsItsNameInABoundedTextAndSendsNothing)
 {
     boxesAnswer("", UICUtil::IUIWinMsgBox::kConfirmed);
