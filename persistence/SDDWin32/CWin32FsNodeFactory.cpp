@@ -67,6 +67,10 @@ PCC::IChildNodeFactory::ChildList& CWin32FsNodeFactory::getChildren()
     TCSI_ASSERT(!listing.isNull());
 
     releaseChildren();
+    // Refused companions are reported once per listing: a card of hundreds of them would
+    // otherwise make as many reports as files.
+    std::string firstRefused;
+    uint32_t refused = 0;
     while (listing->hasMore())
     {
         const FSAI::CFileInfo found = listing->getNext();
@@ -87,8 +91,16 @@ PCC::IChildNodeFactory::ChildList& CWin32FsNodeFactory::getChildren()
         else if (isDesignFileName(name))
         {
             m_loaded.emplace_back(new PCC::CCatalogEntry(name, m_folder));
-            addDesignColours(*m_loaded.back(), childPath(name));
+            std::string refusal = addDesignColours(*m_loaded.back(), childPath(name));
+            if (!refusal.empty() && refused++ == 0)
+                firstRefused = std::move(refusal);
         }
+    }
+    if (refused > 0)
+    {
+        if (refused > 1)
+            firstRefused += " ... and " + std::to_string(refused - 1) + " more";
+        SERI::reportFormatError(-1, firstRefused.c_str());
     }
 
     for (PCC::CCatalogNodeHandle& node : m_loaded)
@@ -135,36 +147,32 @@ std::string CWin32FsNodeFactory::companionName(const std::string& designFile)
     return designFile.substr(0, designFile.size() < 3 ? 0 : designFile.size() - 3) + "inf";
 }
 
-void CWin32FsNodeFactory::addDesignColours(PCC::CCatalogNode& entry,
-                                           const std::string& fileName) const
+std::string CWin32FsNodeFactory::addDesignColours(PCC::CCatalogNode& entry,
+                                                  const std::string& fileName) const
 {
     FSAI::IAbstractFactory* files = FSAI::IAbstractFactory::getInstance();
     std::unique_ptr<FSAI::IReader> reader(files->createReader(true, companionName(fileName)));
     if (reader == nullptr || !reader->isOk())
-        return;
+        return {};
     reader->seek(0, 2);
     const int size = reader->tell();
     // The property holds at most 65535 bytes: a larger companion is not colour information
     // this machine can carry, so the design goes without it rather than with a cut copy.
     if (!reader->isOk() || size <= 0)
-        return;
+        return {};
     if (size > 0xFFFF)
-    {
-        const std::string text =
-            "colour information " + companionName(fileName) + " of " + std::to_string(size) +
-            " bytes refused, more than 65535: the design keeps its own colours";
-        SERI::reportFormatError(-1, text.c_str());
-        return;
-    }
+        return "colour information " + companionName(fileName) + " of " + std::to_string(size) +
+               " bytes refused, more than 65535: the design keeps its own colours";
     reader->seek(0, 0);
     auto* colours = new BTI::CByteArray(static_cast<uint16_t>(size));
     if (reader->read(colours->getData(), size) != size)
     {
         delete colours;
-        return;
+        return {};
     }
     entry.setProperty(PARI::CParameterPtr(
         new PARI::CParameter(PARI::EBY_DESIGN_COLOR_INFORMATION, new PARI::CVariant(colours))));
+    return {};
 }
 
 } // namespace SDDWin32

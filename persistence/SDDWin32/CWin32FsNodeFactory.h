@@ -55,8 +55,9 @@ public:
     static std::string companionName(const std::string& designFile);
 
 private:
-    // A companion over 65535 bytes (what the property holds) is refused with a reported error.
-    void addDesignColours(PCC::CCatalogNode& entry, const std::string& fileName) const;
+    // A companion over 65535 bytes (what the property holds) is refused: the answer is the
+    // refusal's text (empty otherwise), which the listing reports, merged with the others.
+    std::string addDesignColours(PCC::CCatalogNode& entry, const std::string& fileName) const;
     std::string childPath(const std::string& name) const { return m_folderPath + "\\" + name; }
 
     bool m_designFiles;

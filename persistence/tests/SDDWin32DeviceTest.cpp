@@ -277,6 +277,39 @@ TEST_F(SDDWin32Device, DesignCarriesExactlyItsCompanionColourBytes)
                           "than 65535: the design keeps its own colours");
 }
 
+// A card of hundreds of oversized companions makes one report per listing, naming the first
+// and counting the others, however often it is listed.
+TEST_F(SDDWin32Device, OversizedCompanionsOfAListingAreReportedOnceTogether)
+{
+    constexpr int DESIGNS = 600;
+    const std::string oversized(70000, 'c');
+    for (int i = 0; i < DESIGNS; ++i)
+    {
+        char name[16];
+        std::snprintf(name, sizeof name, "d%03d", i);
+        file(std::string("EBY_PC_CARD/") + name + ".dst", "design");
+        file(std::string("EBY_PC_CARD/") + name + ".inf", oversized);
+    }
+    SDDWin32::CWin32FsDevice ebyCard("EBY_PC_CARD", true);
+    for (int round = 0; round < 10; ++round)
+    {
+        SERIFilesTest::reports().clear();
+        const SDDI::CFolderHandle root = open(ebyCard);
+        ASSERT_FALSE(root.isNull());
+        EXPECT_EQ(listing(root).size(), static_cast<size_t>(DESIGNS));
+        // One report for each reading of the folder (opening and listing may each read it).
+        const std::vector<std::string>& said = SERIFilesTest::reports().format;
+        ASSERT_FALSE(said.empty()) << "round " << round;
+        EXPECT_LE(said.size(), 2u) << "round " << round;
+        for (const std::string& report : said)
+            EXPECT_NE(report.find("bytes refused, more than 65535: the design keeps its own "
+                                  "colours ... and " +
+                                  std::to_string(DESIGNS - 1) + " more"),
+                      std::string::npos)
+                << report;
+    }
+}
+
 TEST_F(SDDWin32Device, DeletingAFolderThatIsNotEmptyIsAnError)
 {
     file("PC_CARD/Full/keep.txt");
