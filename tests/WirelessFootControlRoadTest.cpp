@@ -549,4 +549,40 @@ TEST(WirelessFootControlEnd, ASigtermWhileTheReceiverSendsEndsTheMachineInOrder)
     }
 }
 
+// A headless machine, a program of its own, under 100,000 pairing packets of ever new foot
+// controls from a receiver that holds no machine id: the pairing is not restarted at the
+// packets' rate and what the user interface cannot take in time is dropped, counted, so the
+// machine never ends on a full queue (it did in 2 of 10 runs) and ends in order when asked.
+// Ten boots.
+TEST(WirelessFootControlEnd, AHundredThousandPairingPacketsNeverEndAHeadlessMachine)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    const std::string listens = "boot: UCS comHostViaTcpIp listens on 127.0.0.1:";
+    for (int run = 0; run < 10; ++run)
+    {
+        SCOPED_TRACE("run " + std::to_string(run));
+        t52process::CMachineCopy machine;
+        ASSERT_FALSE(machine.dir.empty());
+        prepareData(machine.data());
+        t52process::CMachineRun program;
+        ASSERT_TRUE(program.start(machine.dir, {"T52_HEADLESS=1"}));
+        ASSERT_TRUE(program.readUntil("boot: SYM started")) << program.text();
+        const auto& lines = program.lines();
+        const auto said = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.rfind(listens, 0) == 0;
+        });
+        ASSERT_NE(said, lines.end()) << program.text();
+        CReceiverProgram receiver(said->substr(listens.size()));
+        ASSERT_EQ(receiver.order("connect"), "ok connect");
+        ASSERT_EQ(receiver.order("ids ffffffffff ffffffffff"), "ok ids");
+        ASSERT_EQ(receiver.order("flood 100000"), "ok flood");
+        // The machine still serves its receiver after the flood: a packet of a foot control
+        // goes through, and the link ends in order.
+        ASSERT_EQ(receiver.order("packet " + std::string(kFootF) + " 300 0 3000"), "ok packet");
+        ASSERT_TRUE(program.signal(SIGTERM));
+        EXPECT_EQ(program.waitForExit(), 0) << program.text();
+        EXPECT_EQ(program.text().find("Assertion failed"), std::string::npos) << program.text();
+    }
+}
+
 } // namespace WirelessFootControlRoad
