@@ -384,6 +384,28 @@ TEST_F(WirelessFootControlRoad, ASilentReceiverIsLetGoSoTheNextOneIsServed)
     EXPECT_TRUE(inputReads(130));
 }
 
+// A receiver that never answers the request for its ids and sends one stray byte every 4 s, so
+// that it is never silent long enough to be let go: once it has held the link 10 s, the next
+// receiver takes its place (it once kept the next one out for 68 s).
+TEST_F(WirelessFootControlRoad, AReceiverWithoutItsIdsGivesWayToTheNextAfterTenSeconds)
+{
+    ASSERT_TRUE(m_started);
+    m_receiver = std::make_unique<CReceiverProgram>(port());
+    ASSERT_EQ(m_receiver->order("connect"), "ok connect");
+    ASSERT_EQ(m_receiver->order("request"), "ok request");
+    for (int i = 0; i < 3; ++i)
+    {
+        OXF::stepMs(4000);
+        ASSERT_EQ(m_receiver->order("raw 00"), "ok raw");
+    }
+
+    CReceiverProgram next(port());
+    ASSERT_EQ(next.order("connect"), "ok connect");
+    ASSERT_EQ(next.order("ids " + std::string(kMachineId) + " " + kFootF), "ok ids");
+    ASSERT_EQ(next.order("packet " + std::string(kFootF) + " 500 1 3000"), "ok packet");
+    EXPECT_TRUE(inputReads(130));
+}
+
 // A receiver that sends a megabyte of junk and closes: the bytes are read in blocks and skipped,
 // so the link notices the close and serves the next receiver at once (it once stayed busy 39 s
 // at a full core).
