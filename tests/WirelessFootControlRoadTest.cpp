@@ -384,6 +384,28 @@ TEST_F(WirelessFootControlRoad, ASilentReceiverIsLetGoSoTheNextOneIsServed)
     EXPECT_TRUE(inputReads(130));
 }
 
+// A receiver that never answers the request for its ids and sends one stray byte every 4 s, so
+// that it is never silent long enough to be let go: once it has held the link 10 s, the next
+// receiver takes its place (it once kept the next one out for 68 s).
+TEST_F(WirelessFootControlRoad, AReceiverWithoutItsIdsGivesWayToTheNextAfterTenSeconds)
+{
+    ASSERT_TRUE(m_started);
+    m_receiver = std::make_unique<CReceiverProgram>(port());
+    ASSERT_EQ(m_receiver->order("connect"), "ok connect");
+    ASSERT_EQ(m_receiver->order("request"), "ok request");
+    for (int i = 0; i < 3; ++i)
+    {
+        OXF::stepMs(4000);
+        ASSERT_EQ(m_receiver->order("raw 00"), "ok raw");
+    }
+
+    CReceiverProgram next(port());
+    ASSERT_EQ(next.order("connect"), "ok connect");
+    ASSERT_EQ(next.order("ids " + std::string(kMachineId) + " " + kFootF), "ok ids");
+    ASSERT_EQ(next.order("packet " + std::string(kFootF) + " 500 1 3000"), "ok packet");
+    EXPECT_TRUE(inputReads(130));
+}
+
 // A receiver that sends a megabyte of junk and closes: the bytes are read in blocks and skipped,
 // so the link notices the close and serves the next receiver at once (it once stayed busy 39 s
 // at a full core).
@@ -543,6 +565,42 @@ TEST(WirelessFootControlEnd, ASigtermWhileTheReceiverSendsEndsTheMachineInOrder)
         ASSERT_EQ(receiver.order("connect"), "ok connect");
         ASSERT_EQ(receiver.order("ids " + std::string(kMachineId) + " " + kFootF), "ok ids");
         ASSERT_EQ(receiver.order("stream " + std::string(kFootF) + " 0 10"), "ok stream");
+        ASSERT_TRUE(program.signal(SIGTERM));
+        EXPECT_EQ(program.waitForExit(), 0) << program.text();
+        EXPECT_EQ(program.text().find("Assertion failed"), std::string::npos) << program.text();
+    }
+}
+
+// A headless machine, a program of its own, under 100,000 pairing packets of ever new foot
+// controls from a receiver that holds no machine id: the pairing is not restarted at the
+// packets' rate and what the user interface cannot take in time is dropped, counted, so the
+// machine never ends on a full queue (it did in 2 of 10 runs) and ends in order when asked.
+// Ten boots.
+TEST(WirelessFootControlEnd, AHundredThousandPairingPacketsNeverEndAHeadlessMachine)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    const std::string listens = "boot: UCS comHostViaTcpIp listens on 127.0.0.1:";
+    for (int run = 0; run < 10; ++run)
+    {
+        SCOPED_TRACE("run " + std::to_string(run));
+        t52process::CMachineCopy machine;
+        ASSERT_FALSE(machine.dir.empty());
+        prepareData(machine.data());
+        t52process::CMachineRun program;
+        ASSERT_TRUE(program.start(machine.dir, {"T52_HEADLESS=1"}));
+        ASSERT_TRUE(program.readUntil("boot: SYM started")) << program.text();
+        const auto& lines = program.lines();
+        const auto said = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.rfind(listens, 0) == 0;
+        });
+        ASSERT_NE(said, lines.end()) << program.text();
+        CReceiverProgram receiver(said->substr(listens.size()));
+        ASSERT_EQ(receiver.order("connect"), "ok connect");
+        ASSERT_EQ(receiver.order("ids ffffffffff ffffffffff"), "ok ids");
+        ASSERT_EQ(receiver.order("flood 100000"), "ok flood");
+        // The machine still serves its receiver after the flood: a packet of a foot control
+        // goes through, and the link ends in order.
+        ASSERT_EQ(receiver.order("packet " + std::string(kFootF) + " 300 0 3000"), "ok packet");
         ASSERT_TRUE(program.signal(SIGTERM));
         EXPECT_EQ(program.waitForExit(), 0) << program.text();
         EXPECT_EQ(program.text().find("Assertion failed"), std::string::npos) << program.text();

@@ -15,6 +15,8 @@ class CMsgUFYSetWorkFeedMm : public MSGI::TMessage<CMsgUFYSetWorkFeedMm>
     MSGI_MESSAGE(CMsgUFYSetWorkFeedMm, 32)
 
 public:
+    // A state whose last value is kept: never dropped for a full queue.
+    bool keepsState() const override { return true; }
     CMsgUFYSetWorkFeedMm() = default;
     explicit CMsgUFYSetWorkFeedMm(float feedMm) : m_feedMm(feedMm) {}
 

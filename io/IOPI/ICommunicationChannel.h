@@ -30,6 +30,9 @@ public:
     virtual bool send(const char* data, uint32_t length) = 0;
     // Refused while the channel is active.
     virtual bool configure(int32_t key, int32_t value) = 0;
+    // The user tells the channel that the peer now connected completed the user's handshake: a
+    // channel that serves one peer at a time keeps such a peer against newcomers.
+    virtual void notePeerEstablished() {}
     // Clears the callback when it is the one set; null is a broken invariant.
     virtual bool removeCallback(ICommunicationChannelCB* callback) = 0;
 };

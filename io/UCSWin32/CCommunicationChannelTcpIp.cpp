@@ -6,6 +6,7 @@
 #include "platform/oxf/OMOutsideWait.h"
 #include "platform/oxf/OMReactive.h"
 #include "platform/oxf/OMThread.h"
+#include "platform/oxf/OXF.h"
 #include "platform/win/WinSocket.h"
 #include "runtime/SYM/CBootLog.h"
 #include "serialisation/TCSI/assertionFailed.h"
@@ -55,7 +56,8 @@ private:
     void doAccept(evUCSWin32Accept& e)
     {
         std::string error;
-        std::shared_ptr<WinSocket> peer;
+        std::shared_ptr<WinSocket> peer = std::move(e.accepted);
+        if (!peer)
         {
             OMOutsideWait waiting;
             peer = e.socket->accept(error);
@@ -149,6 +151,10 @@ CCommunicationChannelTcpIp::CCommunicationChannelTcpIp(const char* name, uint16_
     TCSI_ASSERT_TEXT(registry != nullptr, "the host channel needs the point registry");
     registry->registerIOPoint(name, this, false);
 
+    m_acceptThread = std::make_unique<OMThread>(std::string(name) + "Accept");
+    TCSI_ASSERT(m_acceptThread->start());
+    m_acceptWorker = std::make_unique<CHelper>(this, m_acceptThread.get());
+    TCSI_ASSERT(m_acceptWorker->startBehavior());
     m_receiveThread = std::make_unique<OMThread>(std::string(name) + "Receive");
     TCSI_ASSERT(m_receiveThread->start());
     m_receiveWorker = std::make_unique<CHelper>(this, m_receiveThread.get());
@@ -165,14 +171,20 @@ CCommunicationChannelTcpIp::~CCommunicationChannelTcpIp()
     {
         CMutexGuard guard(getLock());
         closeSockets();
+        if (m_nextPeer)
+            m_nextPeer->shutdown();
+        m_nextPeer.reset();
         m_state = eClosed;
     }
     m_sendThread->stop();
     m_receiveThread->stop();
+    m_acceptThread->stop();
     m_sendWorker.reset();
     m_sendThread.reset();
     m_receiveWorker.reset();
     m_receiveThread.reset();
+    m_acceptWorker.reset();
+    m_acceptThread.reset();
     IOPI::IIOPointMGR* registry = IOPI::IIOPointMGR::getInstance();
     TCSI_ASSERT_TEXT(registry != nullptr, "the host channel needs the point registry");
     registry->unregisterIOPoint(m_name);
@@ -208,10 +220,13 @@ bool CCommunicationChannelTcpIp::doActivate()
     std::shared_ptr<WinSocket> listening = WinSocket::listenTcp(kAddress, m_port, 1, error);
     if (!listening)
     {
-        traceUCS(TCSI::eError, std::string(m_name) + ": cannot listen on " + kAddress + ":" +
-                                   std::to_string(m_port) + ": " + error);
+        // The user tries again and again while the port is held: said once until it is won.
+        if (!std::exchange(m_listenRefusalSaid, true))
+            traceUCS(TCSI::eError, std::string(m_name) + ": cannot listen on " + kAddress + ":" +
+                                       std::to_string(m_port) + ": " + error);
         return false;
     }
+    m_listenRefusalSaid = false;
     m_listening = listening;
     m_boundPort = listening->getLocalPort();
     // A port the system picked is kept for the next activations, so a host finds it again; the
@@ -224,7 +239,8 @@ bool CCommunicationChannelTcpIp::doActivate()
         m_port = m_boundPort;
     m_state = eListening;
     ++m_activation;
-    m_receiveWorker->post(new evUCSWin32Accept(listening, m_activation));
+    m_acceptWorker->post(new evUCSWin32Accept(listening, m_activation, std::move(m_nextPeer)));
+    m_nextPeer.reset();
     return true;
 }
 
@@ -265,6 +281,11 @@ void CCommunicationChannelTcpIp::onAccepted(uint32_t activation, std::shared_ptr
                                             const std::string& error)
 {
     CMutexGuard guard(getLock());
+    if (activation == m_activation && m_state != eListening && m_state != eClosed)
+    {
+        admitNewcomer(std::move(socket));
+        return;
+    }
     if (activation != m_activation || m_state != eListening)
     {
         // Deactivated meanwhile: a peer accepted too late is let go.
@@ -281,12 +302,41 @@ void CCommunicationChannelTcpIp::onAccepted(uint32_t activation, std::shared_ptr
         return;
     }
     traceUCS(TCSI::eInfo, std::string(m_name) + ": peer " + socket->getPeerName() + " connected");
-    // One peer per activation: nobody else is listened for.
-    m_listening->shutdown();
-    m_listening.reset();
     m_connection = std::move(socket);
     m_state = eConnected;
+    m_peerEstablished = false;
+    m_connectedAtMs = OXF::getTicks() * OXF::getTickMs();
+    // Listened on for a newcomer (admitNewcomer).
+    m_acceptWorker->post(new evUCSWin32Accept(m_listening, m_activation));
     notifyConnected();
+}
+
+void CCommunicationChannelTcpIp::admitNewcomer(std::shared_ptr<WinSocket> socket)
+{
+    if (!socket)
+        return; // the listening socket failed: newcomers wait for the next activation
+    const uint64_t connectedMs = OXF::getTicks() * OXF::getTickMs() - m_connectedAtMs;
+    if (m_peerEstablished || connectedMs < HANDSHAKE_MS)
+    {
+        traceUCS(TCSI::eInfo, std::string(m_name) + ": peer " + socket->getPeerName() +
+                                  " refused: the connected peer holds the channel");
+        socket->shutdown();
+        m_acceptWorker->post(new evUCSWin32Accept(m_listening, m_activation));
+        return;
+    }
+    const std::string newcomer = socket->getPeerName();
+    m_nextPeer = std::move(socket);
+    traceUCS(TCSI::eWarning, std::string(m_name) + ": peer " + m_connection->getPeerName() +
+                                 " dropped: no handshake within " + std::to_string(HANDSHAKE_MS) +
+                                 " ms while " + newcomer + " wants in");
+    deactivate();
+}
+
+void CCommunicationChannelTcpIp::notePeerEstablished()
+{
+    CMutexGuard guard(getLock());
+    if (m_state != eClosed && m_state != eListening)
+        m_peerEstablished = true;
 }
 
 bool CCommunicationChannelTcpIp::onBytesReceived(uint32_t activation, char* buffer, uint32_t offset,

@@ -6,10 +6,14 @@
 //     and 4→2, 5→3 (send); deactivate, or a lost peer in 2..5, ▶ 0
 //
 // Two worker statecharts on threads of their own do the blocking socket calls, without the
-// lock: the receive worker accepts and receives, the send worker sends. Every state change and
-// every callback runs under the channel's lock. The listening socket closes when the peer is
-// accepted, so a second peer is refused until the next activation; a peer that closes or fails
-// deactivates the channel (onDisconnected). Every activation has a number that its requests
+// lock: the accept worker accepts, the receive worker receives, the send worker sends. Every
+// state change and every callback runs under the channel's lock. One peer at a time: while one
+// is connected the channel goes on listening, and a newcomer is let in only when the peer has
+// been connected HANDSHAKE_MS without the user's handshake (notePeerEstablished); the peer is
+// then dropped and the newcomer is the next activation's peer. Any other newcomer is closed at
+// once, so a peer that completed the handshake keeps the channel while it stays, idle or not. A
+// peer that closes or fails deactivates the channel (onDisconnected). A port that cannot be
+// listened on is said once until it is won. Every activation has a number that its requests
 // carry: a completion that a deactivation overtook finds another number and is dropped (a socket
 // accepted too late is closed). The bytes the peer sends are the peer's business: the channel
 // only counts them into the user's buffer, all of a receive's length or, once configured with
@@ -36,6 +40,8 @@ public:
     static constexpr const char* kName = "comHostViaTcpIp";
     static constexpr uint16_t kPort = 58099;
     static constexpr const char* kAddress = "127.0.0.1";
+    // How long a peer has for the user's handshake before a newcomer may take its place.
+    static constexpr uint64_t HANDSHAKE_MS = 10000;
 
     // The process's channel on the configured port; a second one is a broken invariant.
     static void createInstance();
@@ -79,6 +85,9 @@ protected:
     // RECEIVE_WHAT_ARRIVED only.
     bool doConfigure(int32_t key, int32_t value) override;
 
+public:
+    void notePeerEstablished() override;
+
 private:
     enum EState
     {
@@ -95,6 +104,8 @@ private:
     void closeSockets();
     // Lost peer or failed transfer: traced, then the channel closes and reports it.
     void losePeer(const std::string& why);
+    // A newcomer accepted while a peer is connected: it takes the peer's place or is closed.
+    void admitNewcomer(std::shared_ptr<WinSocket> socket);
 
     const char* m_name;
     uint16_t m_port;
@@ -106,6 +117,15 @@ private:
     bool m_receiveWhatArrived = false;
     // The boot log said the port once.
     bool m_portSaid = false;
+    // A refused listen was said; said again only after the port was won.
+    bool m_listenRefusalSaid = false;
+    // The connected peer completed the user's handshake; when it connected (virtual ms).
+    bool m_peerEstablished = false;
+    uint64_t m_connectedAtMs = 0;
+    // The newcomer that took a dropped peer's place, for the next activation.
+    std::shared_ptr<WinSocket> m_nextPeer;
+    std::unique_ptr<OMThread> m_acceptThread;
+    std::unique_ptr<CHelper> m_acceptWorker;
     std::unique_ptr<OMThread> m_receiveThread;
     std::unique_ptr<OMThread> m_sendThread;
     std::unique_ptr<CHelper> m_receiveWorker;

@@ -21,12 +21,15 @@ class evUCSWin32Accept : public OMEventOf<1201>
     CMEMORYPOOL_DECLARE(evUCSWin32Accept)
 
 public:
-    evUCSWin32Accept(std::shared_ptr<WinSocket> socket, uint32_t activation)
-        : socket(std::move(socket)), activation(activation)
+    // A peer accepted before (one that took a dropped peer's place) is handed over at once.
+    evUCSWin32Accept(std::shared_ptr<WinSocket> socket, uint32_t activation,
+                     std::shared_ptr<WinSocket> accepted = nullptr)
+        : socket(std::move(socket)), activation(activation), accepted(std::move(accepted))
     {
     }
     std::shared_ptr<WinSocket> socket;
     uint32_t activation;
+    std::shared_ptr<WinSocket> accepted;
 };
 
 // Receive exactly length bytes for the user's buffer, or with whatArrived the first bytes that

@@ -9,9 +9,11 @@
 #include "io/UCSWin32/CCommunicationChannelTcpIp.h"
 #include "platform/win/WinSocket.h"
 #include "runtime/tests/MSGITestSupport.h"
+#include "scripts/tests/CMDITraceCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -151,6 +153,14 @@ public:
             return false;
         });
     }
+    // As waitFor, for the line recorded times times.
+    bool waitForCount(const std::string& line, size_t times)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(60), [&] {
+            return static_cast<size_t>(std::count(m_lines.begin(), m_lines.end(), line)) >= times;
+        });
+    }
     size_t count(const std::string& line)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -186,6 +196,34 @@ private:
     std::vector<char> m_frame;
     std::mutex m_mutex;
     std::condition_variable m_changed;
+    std::vector<std::string> m_lines;
+};
+
+// Trace texts of the "UCSWin32" zone.
+class CUcsTraces : public TCSI::CTraceZone::ISink
+{
+public:
+    CUcsTraces() { TCSI::CTraceZone::setSink(this); }
+    ~CUcsTraces() override { TCSI::CTraceZone::setSink(nullptr); }
+    void getWriter(RcPtr<BTI::ITypedWriter>& out, const TCSI::CTraceZone& zone, int, int) override
+    {
+        if (std::string(zone.getName()) != "UCSWin32")
+            return;
+        out = RcPtr<BTI::ITypedWriter>(new CMDITest::CTextWriter([this](const std::string& text) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_lines.push_back(text);
+        }));
+    }
+    size_t count(const std::string& part)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return static_cast<size_t>(std::count_if(m_lines.begin(), m_lines.end(), [&](auto& line) {
+            return line.find(part) != std::string::npos;
+        }));
+    }
+
+private:
+    std::mutex m_mutex;
     std::vector<std::string> m_lines;
 };
 
@@ -388,18 +426,53 @@ TEST_F(UCSWin32Channel, APeerLostMidFrameIsADisconnectAndTheClosedPortRefuses)
     }
 }
 
-TEST_F(UCSWin32Channel, ASecondClientIsRefusedWhileOneIsConnected)
+// A newcomer is turned away while the peer is within its handshake time, and for good once the
+// peer has done its handshake (the channel's user said so), however long it then stays idle.
+TEST_F(UCSWin32Channel, ASecondClientIsTurnedAwayWhileThePeerHoldsTheChannel)
+{
+    for (const bool established : {false, true})
+    {
+        CCommunicationChannelTcpIp& channel = make();
+        CHostUser user(channel);
+        ASSERT_TRUE(channel.setCallback(&user));
+        ASSERT_TRUE(channel.activate());
+        CHostClient client("second_client", channel.getBoundPort());
+        // The client tries the second connection once it has heard from the first.
+        ASSERT_TRUE(user.waitFor("connected"));
+        if (established)
+        {
+            channel.notePeerEstablished();
+            OXF::stepMs(CCommunicationChannelTcpIp::HANDSHAKE_MS * 3);
+        }
+        ASSERT_TRUE(channel.send("!", 1));
+        EXPECT_EQ(0, client.result()) << established << ": " << client.reason();
+        EXPECT_EQ(1u, user.count("connected")) << established;
+        EXPECT_EQ(0u, user.count("disconnected")) << established;
+        EXPECT_TRUE(channel.deactivate());
+        EXPECT_TRUE(channel.removeCallback(&user));
+        m_channel.reset();
+    }
+}
+
+// A peer without its handshake for the handshake time gives way to a newcomer, who is the
+// channel's next peer as soon as the user listens again.
+TEST_F(UCSWin32Channel, APeerWithoutItsHandshakeGivesWayToANewcomerAfterItsTime)
 {
     CCommunicationChannelTcpIp& channel = make();
     CHostUser user(channel);
+    user.setReactivate(true);
     ASSERT_TRUE(channel.setCallback(&user));
     ASSERT_TRUE(channel.activate());
-    CHostClient client("second_client", channel.getBoundPort());
-    // The client tries the second connection once it has heard from the first.
+    CHostClient client("takeover", channel.getBoundPort());
     ASSERT_TRUE(user.waitFor("connected"));
+    OXF::stepMs(CCommunicationChannelTcpIp::HANDSHAKE_MS);
+    // The greeting tells the client its time is up: it sends the newcomer in.
     ASSERT_TRUE(channel.send("!", 1));
+    ASSERT_TRUE(user.waitFor("disconnected"));
+    ASSERT_TRUE(user.waitForCount("connected", 2));
+    user.setReactivate(false);
+    ASSERT_TRUE(channel.send("?", 1));
     EXPECT_EQ(0, client.result()) << client.reason();
-    EXPECT_EQ(1u, user.count("connected"));
 }
 
 TEST_F(UCSWin32Channel, ABusyPortIsRefusedWithoutEndingTheProcess)
@@ -410,11 +483,21 @@ TEST_F(UCSWin32Channel, ABusyPortIsRefusedWithoutEndingTheProcess)
     CCommunicationChannelTcpIp& channel = make(other->getLocalPort());
     CHostUser user(channel);
     ASSERT_TRUE(channel.setCallback(&user));
-    EXPECT_FALSE(channel.activate());
+    CUcsTraces traces;
+    for (int attempt = 0; attempt < 5; ++attempt)
+        EXPECT_FALSE(channel.activate());
     EXPECT_FALSE(channel.isActive());
     EXPECT_EQ(0, channel.getState());
+    EXPECT_EQ(1u, traces.count("cannot listen")) << "said once while the port stays busy";
     other.reset();
     EXPECT_TRUE(channel.activate()) << "free again";
+    // Won and lost again: said again, once.
+    EXPECT_TRUE(channel.deactivate());
+    other = WinSocket::listenTcp("127.0.0.1", channel.getBoundPort(), 1, error);
+    ASSERT_NE(nullptr, other) << error;
+    for (int attempt = 0; attempt < 3; ++attempt)
+        EXPECT_FALSE(channel.activate());
+    EXPECT_EQ(2u, traces.count("cannot listen"));
 }
 
 TEST_F(UCSWin32Channel, ConnectGarbageAndDisconnectOverAndOver)

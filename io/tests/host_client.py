@@ -116,14 +116,41 @@ def scenario_reset(port):
     s.close()
 
 
+def turned_away(port):
+    # Refused, or let in and closed at once without a byte.
+    try:
+        s = socket.create_connection(("127.0.0.1", port), timeout=TIMEOUT)
+    except ConnectionRefusedError:
+        return True
+    try:
+        rest = s.recv(1)
+    except ConnectionResetError:
+        rest = b""
+    s.close()
+    return rest == b""
+
+
 def scenario_second_client(port):
-    # While one peer is connected a second one is refused.
+    # While one peer holds the channel a second one is turned away.
     first = connect(port)
     if read_exactly(first, 1) != b"!":
         raise RuntimeError("the channel did not greet the first client")
-    if not refused(port):
+    if not turned_away(port):
         raise RuntimeError("a second client was accepted")
     first.close()
+
+
+def scenario_takeover(port):
+    # The first peer never does its handshake; once the channel greets it (its time is up), a
+    # newcomer takes its place: the first is closed, the newcomer greeted.
+    first = connect(port)
+    if read_exactly(first, 1) != b"!":
+        raise RuntimeError("the channel did not greet the first client")
+    second = connect(port)
+    expect_closed(first)
+    if read_exactly(second, 1) != b"?":
+        raise RuntimeError("the newcomer was not served")
+    second.close()
 
 
 def scenario_refused(port):

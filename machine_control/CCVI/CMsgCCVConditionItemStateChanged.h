@@ -20,6 +20,8 @@ class CMsgCCVConditionItemStateChanged
     MSGI_MESSAGE_BASE(CMsgCCVConditionItemStateChanged, 30)
 
 public:
+    // A state whose last value is kept: never dropped for a full queue.
+    bool keepsState() const override { return true; }
     CMsgCCVConditionItemStateChanged() = default;
     CMsgCCVConditionItemStateChanged(ECCVConditionItem item, bool fulFilled,
                                      bool needsUserConfirmation)

@@ -14,6 +14,8 @@ class CMsgMACSystemModeChanged : public TModeMessage<CMsgMACSystemModeChanged>
     MSGI_MESSAGE(CMsgMACSystemModeChanged, 8)
 
 public:
+    // A state whose last value is kept: never dropped for a full queue.
+    bool keepsState() const override { return true; }
     using TModeMessage::TModeMessage;
 
     static void getLastSystemMode(int32_t& runMode, int32_t& subMode);

@@ -20,6 +20,8 @@ class CMsgPARParameterChanged : public TParameterMessage<CMsgPARParameterChanged
     MSGI_MESSAGE_BASE(CMsgPARParameterChanged, 256)
 
 public:
+    // A state whose last value is kept: never dropped for a full queue.
+    bool keepsState() const override { return true; }
     using TParameterMessage::TParameterMessage;
 
     // A copy of the cache slot of the id; empty when nothing was delivered for it since start.

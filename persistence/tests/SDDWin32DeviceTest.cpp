@@ -288,6 +288,38 @@ TEST_F(SDDWin32Device, DesignCarriesExactlyItsCompanionColourBytes)
                           "than 65535: the design keeps its own colours");
 }
 
+// A card of hundreds of oversized companions floods nobody, however often it is listed: a
+// listing reads no companion, and a design's refusal is said when its colours are asked for.
+TEST_F(SDDWin32Device, OversizedCompanionsOfAListingAreSaidOnlyForTheDesignAskedFor)
+{
+    constexpr int DESIGNS = 600;
+    const std::string oversized(70000, 'c');
+    for (int i = 0; i < DESIGNS; ++i)
+    {
+        char name[16];
+        std::snprintf(name, sizeof name, "d%03d", i);
+        file(std::string("EBY_PC_CARD/") + name + ".dst", "design");
+        file(std::string("EBY_PC_CARD/") + name + ".inf", oversized);
+    }
+    SDDWin32::CWin32FsDevice ebyCard("EBY_PC_CARD", true);
+    SERIFilesTest::reports().clear();
+    SDDI::CFolderHandle root;
+    for (int round = 0; round < 10; ++round)
+    {
+        root = open(ebyCard);
+        ASSERT_FALSE(root.isNull());
+        EXPECT_EQ(listing(root).size(), static_cast<size_t>(DESIGNS));
+    }
+    EXPECT_TRUE(SERIFilesTest::reports().format.empty()) << "listings read no companion";
+    EXPECT_TRUE(
+        entryNamed(root, "d123.dst")->getProperty(PARI::EBY_DESIGN_COLOR_INFORMATION).isNull());
+    const std::vector<std::string>& said = SERIFilesTest::reports().format;
+    ASSERT_FALSE(said.empty());
+    for (const std::string& report : said)
+        EXPECT_EQ(report, "colour information EBY_PC_CARD\\d123.inf of 70000 bytes refused, more "
+                          "than 65535: the design keeps its own colours");
+}
+
 TEST_F(SDDWin32Device, DeletingAFolderThatIsNotEmptyIsAnError)
 {
     file("PC_CARD/Full/keep.txt");

@@ -75,6 +75,19 @@ bool OMReactive::sendOrMerge(OMEvent* event, OMThread::MergeFn merge)
     return true;
 }
 
+bool OMReactive::sendKept(OMEvent* event)
+{
+    if (event == nullptr)
+        return false;
+    OMThread* thread = m_thread.load();
+    if (thread == nullptr || m_ended.load() || !thread->queueLate(event, this))
+    {
+        OMEvent::dispose(event);
+        return false;
+    }
+    return true;
+}
+
 bool OMReactive::joinLast(OMThread::JoinFn join, void* item)
 {
     OMThread* thread = m_thread.load();

@@ -53,6 +53,9 @@ public:
     // As send, but the event may join the reactive's event queued last (OMThread::queueOrMerge);
     // a joined event is no longer the caller's either way.
     [[nodiscard]] bool sendOrMerge(OMEvent* event, OMThread::MergeFn merge);
+    // As send, but a full queue keeps the event behind it (OMThread::queueLate): for events that
+    // must not be lost. False only when the reactive has no thread, has ended or its thread stops.
+    [[nodiscard]] bool sendKept(OMEvent* event);
     // Offers an item to the reactive's event queued last (OMThread::joinLast); false when it was
     // not taken (the reactive's last event is not the last queued, or it has no thread or has
     // ended): the caller then sends an event of its own.

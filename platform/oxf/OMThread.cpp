@@ -139,7 +139,7 @@ bool OMThread::start()
         m_ownThread = true;
         // From now on the queued events count as work, and so does the thread until it first
         // waits for events.
-        oxf::Activity::add(static_cast<int>(1 + m_count + m_urgent.size()));
+        oxf::Activity::add(static_cast<int>(1 + dispatchableCount()));
     }
     pthread_attr_t attr;
     pthread_attr_init(&attr);
@@ -152,7 +152,7 @@ bool OMThread::start()
     if (rc != 0)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        oxf::Activity::remove(static_cast<int>(1 + m_count + m_urgent.size()));
+        oxf::Activity::remove(static_cast<int>(1 + dispatchableCount()));
         m_started = false;
         m_counting = false;
         m_ownThread = false;
@@ -184,7 +184,7 @@ void OMThread::beginVirtualSleep()
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_counting)
         return;
-    const int queued = static_cast<int>(m_count + m_urgent.size());
+    const int queued = static_cast<int>(dispatchableCount());
     if (queued > 0)
         oxf::Activity::remove(queued);
     m_counting = false;
@@ -198,7 +198,7 @@ void OMThread::endVirtualSleep()
         return;
     m_virtualSleep = false;
     m_counting = true;
-    const int queued = static_cast<int>(m_count + m_urgent.size());
+    const int queued = static_cast<int>(dispatchableCount());
     if (queued > 0)
         oxf::Activity::add(queued);
 }
@@ -212,7 +212,7 @@ void OMThread::runOnCallingThread()
         m_started = true;
         m_counting = true;
         m_osId.store(getCurrentOsId());
-        oxf::Activity::add(static_cast<int>(1 + m_count + m_urgent.size()));
+        oxf::Activity::add(static_cast<int>(1 + dispatchableCount()));
     }
     OMThread* previous = t_currentThread;
     t_currentThread = this;
@@ -225,7 +225,7 @@ void OMThread::stopCounting()
 {
     // The loop has ended: the thread and whatever is still queued are no longer work.
     std::lock_guard<std::mutex> lock(m_mutex);
-    oxf::Activity::remove(static_cast<int>(1 + m_count + m_urgent.size()));
+    oxf::Activity::remove(static_cast<int>(1 + dispatchableCount()));
     m_counting = false;
     m_exited = true;
     m_idle.notify_all();
@@ -280,19 +280,18 @@ bool OMThread::queueOrMerge(OMEvent* event, OMReactive* receiver, MergeFn merge)
     if (event == nullptr || receiver == nullptr)
         return false;
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (merge != nullptr && m_count > 0 && !m_stopping)
+    if (merge != nullptr && !m_stopping)
     {
-        uint32_t last = m_head + m_count - 1;
-        if (last >= m_capacity)
-            last -= m_capacity;
-        if (m_ring[last].receiver == receiver && merge(*m_ring[last].event, *event))
+        Entry* last = lastQueued();
+        if (last != nullptr && last->receiver == receiver && merge(*last->event, *event))
         {
             // Joined an entry still queued: the wake-up that entry brought serves this one too.
             noteJoin();
             return true;
         }
     }
-    if (m_count == m_capacity || m_stopping)
+    // Events waiting behind a full ring come first: a send finds the queue full until they are in.
+    if (m_count == m_capacity || !m_late.empty() || m_stopping)
     {
         ++m_refused;
         // Reported by name; a flood of refusals is reported at 1, 10, 100 ... refusals.
@@ -327,16 +326,71 @@ bool OMThread::joinLast(OMReactive* receiver, JoinFn join, void* item)
     if (receiver == nullptr || join == nullptr)
         return false;
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_count == 0 || m_stopping)
-        return false;
-    uint32_t last = m_head + m_count - 1;
-    if (last >= m_capacity)
-        last -= m_capacity;
+    Entry* last = m_stopping ? nullptr : lastQueued();
     // An entry still queued: the wake-up it brought serves the item too.
-    if (m_ring[last].receiver != receiver || !join(*m_ring[last].event, item))
+    if (last == nullptr || last->receiver != receiver || !join(*last->event, item))
         return false;
     noteJoin();
     return true;
+}
+
+bool OMThread::queueLate(OMEvent* event, OMReactive* receiver)
+{
+    if (event == nullptr || receiver == nullptr)
+        return false;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_stopping)
+        return false;
+    if (m_count < m_capacity && m_late.empty())
+    {
+        uint32_t tail = m_head + m_count;
+        if (tail >= m_capacity)
+            tail -= m_capacity;
+        m_ring[tail] = Entry{event, receiver, false};
+        ++m_count;
+        if (m_count > m_highWater)
+            m_highWater = m_count;
+    }
+    else
+    {
+        m_late.push_back(Entry{event, receiver, false});
+        if (m_late.size() > m_lateHighWater)
+            m_lateHighWater = static_cast<uint32_t>(m_late.size());
+    }
+    receiver->m_queued.fetch_add(1);
+    const bool wake = takeWake();
+    if (const int work = (m_counting ? 1 : 0) + (wake ? 1 : 0); work > 0)
+        oxf::Activity::add(work);
+    lock.unlock();
+    if (wake)
+        m_wakeup.notify_one();
+    onEventQueued();
+    return true;
+}
+
+OMThread::Entry* OMThread::lastQueued()
+{
+    if (!m_late.empty())
+        return &m_late.back();
+    if (m_count == 0)
+        return nullptr;
+    uint32_t last = m_head + m_count - 1;
+    if (last >= m_capacity)
+        last -= m_capacity;
+    return &m_ring[last];
+}
+
+void OMThread::refillFromLate()
+{
+    while (!m_late.empty() && m_count < m_capacity)
+    {
+        uint32_t tail = m_head + m_count;
+        if (tail >= m_capacity)
+            tail -= m_capacity;
+        m_ring[tail] = m_late.front();
+        m_late.pop_front();
+        ++m_count;
+    }
 }
 
 void OMThread::queueUrgent(OMEvent* event, OMReactive* receiver)
@@ -379,6 +433,18 @@ uint32_t OMThread::cancelEvents(const OMReactive* receiver)
             ++kept;
         }
         m_count = kept;
+        for (auto it = m_late.begin(); it != m_late.end();)
+        {
+            if (it->receiver == receiver)
+            {
+                dropped.push_back(*it);
+                ++dispatchable;
+                it = m_late.erase(it);
+            }
+            else
+                ++it;
+        }
+        refillFromLate();
         auto takeFrom = [&](std::vector<Entry>& list, bool counted) {
             auto it = std::stable_partition(list.begin(), list.end(),
                                             [&](const Entry& e) { return e.receiver != receiver; });
@@ -412,12 +478,14 @@ void OMThread::dropAll()
         std::lock_guard<std::mutex> lock(m_mutex);
         for (uint32_t i = 0; i < m_count; ++i)
             dropped.push_back(m_ring[(m_head + i) % m_capacity]);
-        const int dispatchable = static_cast<int>(m_count + m_urgent.size());
+        const int dispatchable = static_cast<int>(dispatchableCount());
         dropped.insert(dropped.end(), m_heldBack.begin(), m_heldBack.end());
         dropped.insert(dropped.end(), m_urgent.begin(), m_urgent.end());
+        dropped.insert(dropped.end(), m_late.begin(), m_late.end());
         m_count = 0;
         m_heldBack.clear();
         m_urgent.clear();
+        m_late.clear();
         if (dispatchable > 0 && m_counting)
             oxf::Activity::remove(dispatchable);
     }
@@ -453,6 +521,7 @@ bool OMThread::takeNext(Entry& out)
         const Entry entry = m_ring[m_head];
         m_head = m_head + 1 == m_capacity ? 0 : m_head + 1;
         --m_count;
+        refillFromLate();
         if (entry.receiver->m_busyOn.load(std::memory_order_relaxed) == this)
         {
             // Its reactive is in an outer step on this thread (we run nested): keep it for later.
@@ -739,7 +808,13 @@ void OMThread::waitIdle()
 uint32_t OMThread::getQueuedCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_count + static_cast<uint32_t>(m_heldBack.size() + m_urgent.size());
+    return m_count + static_cast<uint32_t>(m_heldBack.size() + m_urgent.size() + m_late.size());
+}
+
+uint32_t OMThread::getLateHighWaterMark() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_lateHighWater;
 }
 
 uint32_t OMThread::getHighWaterMark() const

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <pthread.h>
@@ -64,6 +65,11 @@ public:
     // item was left. Asked under the queue's lock, as merge.
     using JoinFn = bool (*)(OMEvent& last, void* item);
     [[nodiscard]] bool joinLast(OMReactive* receiver, JoinFn join, void* item);
+    // Queues an event that must not be lost even when the ring is full: it then waits in a list
+    // behind the ring and moves in as places free, so it is still taken after everything queued
+    // before it, and sends meanwhile find the queue full. False only when the thread stops. The
+    // caller bounds what it queues so (its own pool does).
+    [[nodiscard]] bool queueLate(OMEvent* event, OMReactive* receiver);
     // Drops (and releases) every queued event of the reactive; returns how many.
     uint32_t cancelEvents(const OMReactive* receiver);
 
@@ -85,6 +91,8 @@ public:
     uint32_t getQueuedCount() const;
     uint32_t getHighWaterMark() const;
     uint32_t getRefusedCount() const;
+    // The most events that ever waited behind the full ring (queueLate).
+    uint32_t getLateHighWaterMark() const;
     // The operating-system id of the thread (0 before it runs).
     uint32_t getOsId() const { return m_osId.load(); }
     bool isRunning() const;
@@ -159,6 +167,12 @@ private:
     void queueUrgent(OMEvent* event, OMReactive* receiver);
     void dropAll();
     void stopCounting();
+    // Under the lock: the entry queued last (behind the ring first), or null.
+    Entry* lastQueued();
+    // Under the lock: moves late events into the ring while it has room.
+    void refillFromLate();
+    // Under the lock: events that count as work when taken.
+    size_t dispatchableCount() const { return m_count + m_urgent.size() + m_late.size(); }
     // Under the lock: blocks in the framework's wait until notified (counted as idle meanwhile).
     // With watchFirst, a thread whose recent waits were short first watches for the wake-up a
     // few microseconds without the lock (see watchForWake).
@@ -210,6 +224,8 @@ private:
     // Read for every event, written seldom.
     alignas(64) std::vector<Entry> m_ring;
     std::vector<Entry> m_urgent;
+    std::deque<Entry> m_late; // must-keep events behind the full ring, oldest first
+    uint32_t m_lateHighWater = 0;
     uint32_t m_highWater = 0;
     uint32_t m_refused = 0;
 

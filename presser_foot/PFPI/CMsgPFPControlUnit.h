@@ -15,6 +15,8 @@ class CMsgPFPControlUnit : public MSGI::TMessage<CMsgPFPControlUnit>
     MSGI_MESSAGE(CMsgPFPControlUnit, 8)
 
 public:
+    // A state whose last value is kept: never dropped for a full queue.
+    bool keepsState() const override { return true; }
     CMsgPFPControlUnit() = default;
     explicit CMsgPFPControlUnit(bool active) : m_active(active) {}
 

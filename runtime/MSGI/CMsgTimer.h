@@ -26,6 +26,9 @@ class CMsgTimer : public IMessage
 
 public:
     static constexpr int SLOT_COUNT = 60;
+
+    // An expiry is never dropped for a full queue: whoever waits for it would wait for ever.
+    bool keepsState() const override { return true; }
     static constexpr uint32_t MAX_TICKS = 65535;
 
     class CMsgTimerReceiver : public IMsgReceiver

@@ -40,6 +40,9 @@ public:
     // Hands the message to the channel's receivers (all, or only target). Classes that keep
     // their last message or deliver per key override it. Runs under the channel mutex.
     virtual bool deliverToReceivers(IMsgReceiverList& receivers, IMsgReceiver* target);
+    // Whether the message reports a state its receivers must end up knowing (its class keeps
+    // the last one): such a message is never dropped for a full queue.
+    virtual bool keepsState() const { return false; }
     // Trace lines of a delivery and of a send; called only when the zone is at Info.
     virtual void traceReceive(IMsgReceiver& receiver);
     virtual void traceSend();

@@ -1,16 +1,30 @@
 #include "runtime/MSGI/IMsgReceiverThread.h"
 
+#include "platform/oxf/OMThread.h"
 #include "runtime/MSGI/IMessage.h"
 #include "runtime/MSGI/IMsgReceiver.h"
 #include "runtime/MSGI/IThreadDirectory.h"
 #include "runtime/MSGI/TypeName.h"
 #include "runtime/MSGI/evMSGIReceive.h"
+#include "serialisation/TCSI/CTraceZone.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 namespace MSGI
 {
 
-IMsgReceiverThread::CAutomaton::CAutomaton(OMThread* thread) : OMReactive(thread) {}
+namespace
+{
+TCSI::CTraceZone& overflowZone()
+{
+    static TCSI::CTraceZone zone("MSGIQueue", TCSI::eWarning);
+    return zone;
+}
+} // namespace
+
+IMsgReceiverThread::CAutomaton::CAutomaton(OMThread* thread, const IMsgReceiverThread& owner)
+    : OMReactive(thread), m_owner(owner), m_dropped(overflowZone(), "messages")
+{
+}
 
 IMsgReceiverThread::CAutomaton::~CAutomaton() = default;
 
@@ -22,10 +36,33 @@ void IMsgReceiverThread::CAutomaton::postMessage(IMessage& message, IMsgReceiver
     {
         return;
     }
-    if (!sendOrMerge(new evMSGIReceive(message, receiver), &evMSGIReceive::join))
+    if (sendOrMerge(new evMSGIReceive(message, receiver), &evMSGIReceive::join))
     {
-        TCSI_FAIL("event queue of a message receiver's thread is full");
+        noteQueued();
+        return;
     }
+    // A full queue: a state report waits behind it (its receiver must end up knowing the last
+    // state), as does any message while the automaton has few waiting so; beyond that a flood
+    // is dropped and counted. The refused event released its message.
+    if (message.keepsState() || m_late.load(std::memory_order_relaxed) < LATE_LIMIT)
+    {
+        auto* late = new evMSGIReceive(message, receiver);
+        late->setLate();
+        m_late.fetch_add(1, std::memory_order_relaxed);
+        if (sendKept(late))
+            return;
+        m_late.fetch_sub(1, std::memory_order_relaxed);
+    }
+    m_dropped.noteDropped();
+}
+
+void IMsgReceiverThread::CAutomaton::noteQueued()
+{
+    if (m_dropped.getBurst() == 0)
+        return;
+    OMThread* thread = getThread();
+    m_dropped.noteQueued((thread != nullptr ? thread->getName() : std::string("?")) + " for " +
+                         m_owner.getName());
 }
 
 bool IMsgReceiverThread::CAutomaton::takeEvent(OMEvent& event)
@@ -34,7 +71,11 @@ bool IMsgReceiverThread::CAutomaton::takeEvent(OMEvent& event)
     {
         return false;
     }
-    static_cast<evMSGIReceive&>(event).deliverBatch();
+    auto& delivery = static_cast<evMSGIReceive&>(event);
+    if (delivery.isLate())
+        m_late.fetch_sub(1, std::memory_order_relaxed);
+    delivery.deliverBatch();
+    noteQueued();
     return true;
 }
 
@@ -47,7 +88,7 @@ IMsgReceiverThread::IMsgReceiverThread()
                      "message receiver made on a thread without a framework thread");
     m_thread.store(thread, std::memory_order_relaxed);
     m_priority = directory.getThreadPriority(id);
-    m_automaton = std::make_unique<CAutomaton>(thread);
+    m_automaton = std::make_unique<CAutomaton>(thread, *this);
 }
 
 IMsgReceiverThread::~IMsgReceiverThread() = default;

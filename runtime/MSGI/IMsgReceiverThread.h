@@ -12,6 +12,7 @@
 #pragma once
 
 #include "platform/oxf/OMReactive.h"
+#include "serialisation/TCSI/CDropCounter.h"
 
 #include <atomic>
 #include <cstdint>
@@ -33,15 +34,31 @@ public:
     class CAutomaton : public OMReactive
     {
     public:
-        explicit CAutomaton(OMThread* thread);
+        CAutomaton(OMThread* thread, const IMsgReceiverThread& owner);
         ~CAutomaton() override;
 
-        // Queues the message for the receiver on the automaton's thread. A full event queue is a
-        // broken invariant: a receiver that cannot keep up must not lose messages silently.
+        // Events of one automaton that may wait behind a full queue with messages that do not
+        // report a state.
+        static constexpr uint32_t LATE_LIMIT = 64;
+
+        // Queues the message for the receiver on the automaton's thread. A full event queue
+        // never ends the machine: a state report (IMessage::keepsState) waits behind it, and so
+        // does any message while fewer than LATE_LIMIT events of the automaton wait so; beyond
+        // that a message is dropped, counted, and the burst said once, naming the thread, the
+        // receiver and the count.
         void postMessage(IMessage& message, IMsgReceiver& receiver);
+        // Messages the full queue made the automaton drop.
+        uint64_t getDroppedCount() const { return m_dropped.getTotal(); }
 
     protected:
         bool takeEvent(OMEvent& event) override;
+
+    private:
+        void noteQueued();
+
+        const IMsgReceiverThread& m_owner;
+        TCSI::CDropCounter m_dropped;
+        std::atomic<uint32_t> m_late{0};
     };
 
     // Binds to the calling thread; no framework thread there, or the framework's main thread,
@@ -57,6 +74,8 @@ public:
 
     OMThread* getThread() const { return m_thread.load(std::memory_order_relaxed); }
     uint32_t getPriority() const { return m_priority; }
+    // Messages dropped for this receiver because its thread's queue was full.
+    uint64_t getDroppedCount() const { return m_automaton->getDroppedCount(); }
     // The concrete receiver class's name, made on first request (traces only).
     const std::string& getName() const;
 

@@ -187,6 +187,7 @@ public:
     }
 
     const char* getName() const override { return Derived::className; }
+    bool keepsState() const override { return KeepsLast; }
     IMsgChannel* getChannel() override { return &getStaticChannel(); }
 
     void dispatchTo(IMsgReceiver& receiver) const override

@@ -45,6 +45,10 @@ public:
     // Deliveries one event holds itself (its own and those that joined it without an event).
     static constexpr uint32_t SLOTS = 5;
 
+    // Whether the event was queued behind a full queue (IMsgReceiverThread counts those).
+    bool isLate() const { return m_late; }
+    void setLate() { m_late = true; }
+
     // The delivery the event was made for.
     IMessage& getMessage() const { return *m_slots[0].message; }
     IMsgReceiver& getReceiver() const { return *m_slots[0].receiver; }
@@ -80,6 +84,7 @@ private:
     uint32_t m_batchSize = 1;
     evMSGIReceive* m_next = nullptr;
     evMSGIReceive* m_tail = this;
+    bool m_late = false;
 };
 
 } // namespace MSGI

@@ -1,5 +1,6 @@
 #include "scripts/CMDI/CCmdFromFile.h"
 
+#include "persistence/FSAI/CMemoryCard.h"
 #include "platform/win/WinPath.h"
 #include "scripts/CMDI/CCmdSession.h"
 #include "scripts/CMDI/CScriptBudget.h"
@@ -104,15 +105,18 @@ void CCmdFromFile::onInitialize()
 
 void CCmdFromFile::load(const CIncludeChain& chain, const std::string& key)
 {
+    // Either refuses the whole script: none of it runs, not even what comes before the include.
     if (chain.contains(key))
     {
         m_loadError = "FileName: " + m_fileName + " includes itself";
+        CScriptBudget::of(*getSession()).refuseScript(m_loadError);
         return;
     }
     if (chain.depth() >= MAX_NESTING)
     {
         m_loadError = "FileName: " + m_fileName + " is nested deeper than " +
                       std::to_string(MAX_NESTING) + " files";
+        CScriptBudget::of(*getSession()).refuseScript(m_loadError);
         return;
     }
     // Split as the executer does: the folder ends at the first backslash, "V:" without one.
@@ -123,6 +127,15 @@ void CCmdFromFile::load(const CIncludeChain& chain, const std::string& key)
     {
         folder = m_fileName.substr(0, backslash + 1);
         fileName = m_fileName.substr(backslash + 1);
+    }
+    // A card's file or one outside the machine's folders is never a script of the machine's: a
+    // refusal of the whole script, not a file that may be there at the next run.
+    const std::string path = folder.back() == '\\' ? folder + fileName : folder + "\\" + fileName;
+    if (WinPath::climbsUp(fileName) || FSAI::CMemoryCard::isOnCard(path))
+    {
+        m_loadError = "FileName: " + m_fileName + " is not one of the machine's scripts";
+        CScriptBudget::of(*getSession()).refuseScript(m_loadError);
+        return;
     }
     m_loadError = "FileName: " + m_fileName + " cannot be opened";
     // Scripts are XML object files; no other object format holds one.

@@ -1,6 +1,9 @@
 #include "scripts/CMDI/CCmdRepeat.h"
 
+#include "platform/oxf/OXF.h"
 #include "serialisation/SERI/Declare.h"
+
+#include <algorithm>
 
 namespace CMDI
 {
@@ -26,6 +29,34 @@ void CCmdRepeat::doExecute()
         return;
     }
     m_executionsLeft = m_repeatCount;
+    m_runsTick = OXF::getTicks();
+    m_runsThisTick = 0;
+    start(*m_commandRepeat);
+}
+
+void CCmdRepeat::runAgain()
+{
+    if (m_repeatCount <= 0)
+    {
+        const uint64_t now = OXF::getTicks();
+        if (now != m_runsTick)
+        {
+            m_runsTick = now;
+            m_runsThisTick = 0;
+        }
+        if (++m_runsThisTick >= RUNS_PER_TICK)
+        {
+            startTimeout(static_cast<int32_t>(std::max<uint32_t>(OXF::getTickMs(), 1)));
+            return;
+        }
+    }
+    start(*m_commandRepeat);
+}
+
+void CCmdRepeat::onTimeout()
+{
+    m_runsTick = OXF::getTicks();
+    m_runsThisTick = 0;
     start(*m_commandRepeat);
 }
 
@@ -36,7 +67,7 @@ void CCmdRepeat::childSucceeded()
         notifySuccessful();
         return;
     }
-    start(*m_commandRepeat);
+    runAgain();
 }
 
 void CCmdRepeat::childFailed()
@@ -46,7 +77,7 @@ void CCmdRepeat::childFailed()
         notifyFailed();
         return;
     }
-    start(*m_commandRepeat);
+    runAgain();
 }
 
 } // namespace CMDI

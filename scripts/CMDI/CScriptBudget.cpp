@@ -69,6 +69,14 @@ void CScriptBudget::CLoad::refuse(const std::string& text, bool report)
         m_quiet.emplace();
 }
 
+void CScriptBudget::refuseScript(const std::string& text)
+{
+    if (!m_refusal.empty())
+        return;
+    m_refusal = text;
+    SERI::reportFormatError(-1, text.c_str());
+}
+
 void CScriptBudget::CLoad::stop()
 {
     // The machine is ending: nobody needs to hear about the script.

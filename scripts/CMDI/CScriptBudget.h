@@ -102,6 +102,10 @@ public:
     // makes no command, and the load knows why.
     static bool takeCommand();
 
+    // Refuses the script for a fault of its include tree found outside a load (a file that
+    // includes itself, a chain too deep): the first refusal is kept and reported as a load's is.
+    void refuseScript(const std::string& text);
+
     // Whether a load of the script was refused (or stopped): none of it may run.
     bool isRefused() const { return !m_refusal.empty(); }
     // The script's first refusal; empty when there was none.

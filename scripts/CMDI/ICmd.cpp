@@ -191,7 +191,9 @@ ICmd::CAsyncRunner::~CAsyncRunner()
 
 void ICmd::CAsyncRunner::post(OMEvent* event)
 {
-    const bool accepted = send(event);
+    // A script's step waits behind a full queue (each command has one at a time): a busy thread
+    // slows a script, it does not end the machine.
+    const bool accepted = sendKept(event);
     TCSI_ASSERT(accepted);
 }
 

@@ -1,12 +1,13 @@
 // Included script files: the included script shares the session's variables, is read once and
 // kept, is tried again while it cannot be opened, and a script that includes itself, directly
-// or through other files, fails instead of loading for ever.
+// or through other files, or a card's file, is refused whole instead of loading for ever.
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "persistence/PLA/CZIPFileHandler.h"
 #include "persistence/tests/ZIPTestTools.h"
 #include "platform/win/tests/WinTestFolder.h"
 #include "scripts/CMDI/CCmdFromFile.h"
+#include "scripts/CMDI/CScriptBudget.h"
 #include "scripts/tests/CMDITestSupport.h"
 
 using namespace CMDITest;
@@ -137,32 +138,26 @@ TEST_F(CmdFromFileTest, ScriptThatIncludesItselfFailsAtABoundedDepth)
     writeScript("a.xml", script(step("a") + fromFile("b.xml"), 2));
     writeScript("b.xml", script(step("b") + fromFile("a.xml"), 2));
     // Twenty files in a chain: each name is new, only the depth stops it.
-    std::string expected;
     for (int i = 0; i < 20; ++i)
     {
         const std::string name = "d" + std::to_string(i);
         writeScript(name + ".xml",
                     script(step(name) + fromFile("d" + std::to_string(i + 1) + ".xml"), 2));
-        if (i <= static_cast<int>(CMDI::CCmdFromFile::MAX_NESTING))
-            expected += name + " ";
     }
+    // A refused include refuses the whole script: not one step runs, not even those before it.
+    writeScript("card.xml", script(step("before") + fromFile("PC_CARD\\AppData\\c.xml"), 2));
+    m_folder.write("AppData/PC_CARD/AppData/c.xml", script(step("card"), 1));
 
-    EXPECT_EQ(runFile("self.xml"), "self self =F");
-    EXPECT_EQ(runFile("spelt.xml"), "spelt spelt =F");
-    EXPECT_EQ(runFile("a.xml"), "a b a =F");
-    EXPECT_EQ(runFile("d0.xml"), expected + "=F");
-    // The refusal says why.
-    EXPECT_EQ(runKept(script(fromFile("self.xml"), 1)), "self =F");
+    EXPECT_EQ(runFile("self.xml"), "=F");
+    EXPECT_EQ(runFile("spelt.xml"), "=F");
+    EXPECT_EQ(runFile("a.xml"), "=F");
+    EXPECT_EQ(runFile("d0.xml"), "=F");
+    EXPECT_EQ(runFile("card.xml"), "=F");
+    // The refusal says why, and the kept script stays refused.
+    EXPECT_EQ(runKept(script(step("first") + fromFile("self.xml"), 2)), "=F");
+    EXPECT_EQ(runKept(""), "=F");
     std::string error;
-    m_thread->run([&] {
-        auto* outer =
-            dynamic_cast<CMDI::CCmdFromFile*>(m_kept->getRoot().getCommands().at(0).get());
-        ASSERT_TRUE(outer != nullptr && outer->getScript() != nullptr);
-        auto* inner =
-            dynamic_cast<CMDI::CCmdFromFile*>(outer->getScript()->getCommands().at(1).get());
-        ASSERT_TRUE(inner != nullptr && inner->getScript() == nullptr);
-        error = inner->getLoadError();
-    });
+    m_thread->run([&] { error = CMDI::CScriptBudget::of(m_kept->getSession()).getRefusal(); });
     EXPECT_EQ(error, "FileName: self.xml includes itself");
     // The process lives on and the next script runs.
     EXPECT_EQ(run(script(step("fine"), 1)), "fine =S");

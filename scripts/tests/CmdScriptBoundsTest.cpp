@@ -226,8 +226,9 @@ TEST_F(CmdScriptBoundsTest, HostileScriptsEndInARefusalOrACleanRunWithinBoundedM
          "files 256: =F", "the script holds 256 files already, the most one script may include", 1},
         {"self-inclusion by other spellings",
          [](CChildFixture& f) { return f.runKeptFile("V:\\x\\self.xml"); },
-         // Each spelling loads the file once under the root; inside it every one is refused.
-         "files 9: self self =F", "", -1},
+         // The first spelling loads the file under the root; inside it the first inclusion of
+         // itself refuses the whole script, and no other file is read.
+         "files 1: =F", "includes itself", 1},
         {"text beyond the bytes one script holds",
          [](CChildFixture& f) { return f.runKeptFile("both.xml"); }, "files 1: =F",
          "more than 67108864", 1},

@@ -18,6 +18,8 @@ class CMsgKICActivateLED : public MSGI::TMessage<CMsgKICActivateLED>
     MSGI_MESSAGE(CMsgKICActivateLED, 0)
 
 public:
+    // A state whose last value is kept: never dropped for a full queue.
+    bool keepsState() const override { return true; }
     CMsgKICActivateLED() = default;
     CMsgKICActivateLED(int32_t ledId, bool activate) : m_ledId(ledId), m_activate(activate) {}
 

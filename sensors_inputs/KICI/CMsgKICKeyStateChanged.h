@@ -20,6 +20,8 @@ class CMsgKICKeyStateChanged : public MSGI::TCodeRoutedMessage<CMsgKICKeyStateCh
     MSGI_MESSAGE_BASE(CMsgKICKeyStateChanged, 16)
 
 public:
+    // A state whose last value is kept: never dropped for a full queue.
+    bool keepsState() const override { return true; }
     CMsgKICKeyStateChanged() = default;
     CMsgKICKeyStateChanged(int32_t keyCode, bool keyPressed)
         : m_keyCode(keyCode), m_keyPressed(keyPressed)

@@ -18,6 +18,8 @@ class CMsgMSSSet : public MSGI::TMessage<CMsgMSSSet>
     MSGI_MESSAGE(CMsgMSSSet, 24)
 
 public:
+    // A state whose last value is kept: never dropped for a full queue.
+    bool keepsState() const override { return true; }
     CMsgMSSSet() = default;
     CMsgMSSSet(int32_t state, uint32_t value) : m_state(state), m_value(value) {}
 

@@ -1,6 +1,7 @@
 #include "sensors_inputs/WFC/CFootControlDataChanged.h"
 
 #include "io/IOPI/IIOPointMGR.h"
+#include "platform/oxf/OXF.h"
 #include "runtime/SYMI/ERunModes.h"
 #include "sensors_inputs/WFC/CReadUniqueIdsFromAtmel.h"
 #include "sensors_inputs/WFC/CSetUniqueIdsOnAtmel.h"
@@ -183,9 +184,12 @@ void CFootControlDataChanged::processPairingPacket(CFootControlEntry& entry, boo
 
     if (m_selected == nullptr)
     {
+        const uint64_t nowMs = OXF::getTicks() * OXF::getTickMs();
+        const bool mayStart =
+            m_pairing || !m_pairingStartMs || nowMs - *m_pairingStartMs >= PAIRING_RESTART_MS;
         if (!candidate.announced)
         {
-            if (candidate.FC_POS[candidate.sampleIndex] != 0)
+            if (candidate.FC_POS[candidate.sampleIndex] != 0 && mayStart)
             {
                 // A pairing announces as many foot controls as it measures at once; a foot
                 // control forgotten and heard again is not announced again.
@@ -278,6 +282,7 @@ void CFootControlDataChanged::startPairing()
     static_cast<void>(MACI::CMsgMACChangeSystemMode::CMsgMACChangeSystemModeSender::send(
         runMode, static_cast<int32_t>(SYMI::PairingWirelessFootControl)));
     m_pairing = true;
+    m_pairingStartMs = OXF::getTicks() * OXF::getTickMs();
     m_pairedConfirmed = false;
     m_pedalReported = false;
 }

@@ -38,6 +38,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace WFC
@@ -87,6 +88,10 @@ public:
     // A pairing announces no more foot controls than the announcement's pool holds, so that
     // ever new ones never empty it.
     static constexpr size_t MAX_ANNOUNCED = 8;
+    // A pairing starts at most once in this time: each start changes the system mode and opens
+    // the pairing screen, so a receiver that keeps announcing new foot controls must not
+    // restart it at the rate of its packets.
+    static constexpr uint64_t PAIRING_RESTART_MS = 2000;
     static constexpr const char* WIRED_INPUT = "aiFootControl";
     static constexpr const char* WIRED_CONNECTION = "diFootControlConnection";
 
@@ -161,6 +166,8 @@ private:
     bool m_pedalReported = false;
     // Candidates announced (and heard past the bound) in this pairing.
     size_t m_announced = 0;
+    // When the last pairing started (virtual ms), once one has.
+    std::optional<uint64_t> m_pairingStartMs;
     std::shared_ptr<CWirelessPoints> m_points;
     IOPI::IAnalogInput* m_wiredInput = nullptr;
     IOPI::IDigitalInput* m_wiredConnection = nullptr;

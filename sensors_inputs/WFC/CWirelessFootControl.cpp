@@ -358,6 +358,10 @@ void CWirelessFootControl::onCommandExecuted()
 {
     if (m_currentCommand == m_readIds)
         m_idsRead = true;
+    // A receiver that has answered a command (the ids first) holds the channel against
+    // newcomers; one that only sends stray bytes does not.
+    if (m_currentCommand != nullptr && m_channel != nullptr)
+        m_channel->notePeerEstablished();
     post(new evWFCCommandExecuted());
 }
 

@@ -652,7 +652,8 @@ TEST_F(WFCPairingTest, OfTwoCandidatesTheOneThatFollowsBetterPasses)
 }
 
 // The pairing ends without pairing: a refused set-ids unlocks; an acceptance with Accept false
-// unlocks and unpairs; a refused mode request only stops.
+// unlocks and unpairs; a refused mode request only stops. A new one starts only once the pause
+// after the last start has passed.
 TEST_F(WFCPairingTest, APairingThatFailsEndsAndUnlocks)
 {
     startPairing();
@@ -669,6 +670,14 @@ TEST_F(WFCPairingTest, APairingThatFailsEndsAndUnlocks)
     EXPECT_EQ(m_messages.take(), Lines{"unlock and previous"});
     EXPECT_FALSE(onWfc([this] { return m_control->getDataCommand().isPairing(); }));
     EXPECT_TRUE(onWfc([this] { return m_control->getReadIdsCommand().pairingRequired(); }));
+
+    // A receiver that goes on announcing does not start the next procedure at its rate: only
+    // once the pause since the last start has passed.
+    data(packet(kFootF, 0, 0));
+    data(packet(kFootF, 300, 0));
+    EXPECT_EQ(m_messages.take(), Lines{}) << "within the pause";
+    OXF::stepMs(WFC::CFootControlDataChanged::PAIRING_RESTART_MS);
+    OXF::waitAllIdle();
 
     // A new procedure, declined: unlock, then the receiver is told to forget its ids.
     data(packet(kFootF, 0, 0));
@@ -689,6 +698,8 @@ TEST_F(WFCPairingTest, APairingThatFailsEndsAndUnlocks)
     EXPECT_EQ(answer("ACK"), Lines{"receive 1"});
 
     // A third procedure, refused by the machine controller: it stops without an unlock.
+    OXF::stepMs(WFC::CFootControlDataChanged::PAIRING_RESTART_MS);
+    OXF::waitAllIdle();
     data(packet(kFootF, 0, 0));
     data(packet(kFootF, 300, 0));
     EXPECT_EQ(m_messages.take(), (Lines{"detected FOOTF", "change 0/151"}));

@@ -7,6 +7,7 @@
 #include "serialisation/TCS/CLogDecoder.h"
 #include "serialisation/TCS/CTraceZoneControl.h"
 #include "serialisation/TCS/TCSEvents.h"
+#include "serialisation/TCS/TCSRegistration.h"
 #include "serialisation/TCSI/CTraceWriter.h"
 #include "serialisation/TCSI/CTraceZone.h"
 #include "serialisation/TCSI/assertionFailed.h"
@@ -38,7 +39,8 @@ uint32_t logControllerZoneId()
 
 CLogController::CLogController(CTraceZoneControl* zoneControl, OMThread* thread)
     : OMReactive(thread), m_syncTextLength(CLogDecoder::kSyncTextLength),
-      m_zoneControl(zoneControl), m_factory(FSAI::IAbstractFactory::getInstance())
+      m_zoneControl(zoneControl), m_factory(FSAI::IAbstractFactory::getInstance()),
+      m_dropped(getPackageZone(), "log records")
 {
     TCSI_ASSERT(thread != nullptr);
     TCSI_ASSERT(zoneControl != nullptr);
@@ -65,8 +67,15 @@ CLogController::~CLogController()
 
 void CLogController::post(const RcPtr<std::string>& bytes)
 {
-    // A refused event is disposed of by the framework, and its data with it.
-    [[maybe_unused]] const bool queued = send(new evTCSLogData(bytes));
+    // A refused event is disposed of by the framework, and its data with it: a tracer faster
+    // than the file loses records, counted, never the machine.
+    if (!send(new evTCSLogData(bytes)))
+    {
+        m_dropped.noteDropped();
+        return;
+    }
+    if (m_dropped.getBurst() != 0)
+        m_dropped.noteQueued("binary log");
 }
 
 void CLogController::openLog()

@@ -18,6 +18,7 @@
 #include "platform/oxf/OMReactive.h"
 #include "serialisation/BTI/ITypedWriter.h"
 #include "serialisation/TCS/CLogEntry.h"
+#include "serialisation/TCSI/CDropCounter.h"
 
 #include <cstdint>
 #include <memory>
@@ -54,8 +55,10 @@ public:
     ~CLogController() override;
 
     // Any thread: hands complete records to the controller's thread; when its queue refuses
-    // them they are lost.
+    // them they are dropped, counted, and the burst said once in the log.
     void post(const RcPtr<std::string>& bytes);
+    // Records the full queue made the controller drop.
+    uint64_t getDroppedCount() const { return m_dropped.getTotal(); }
 
     // Adds records to the buffer; writes it once it holds kBatchSize bytes.
     void append(const std::string& bytes);
@@ -81,6 +84,7 @@ private:
     FSAI::IAbstractFactory* m_factory;
     std::unique_ptr<FSAI::IWriter> m_logFile;
     bool m_saidNotOpened = false;
+    TCSI::CDropCounter m_dropped;
 };
 
 } // namespace TCS

@@ -75,7 +75,8 @@ void writeRecord(const RcPtr<BTI::ITypedWriter>& inner, int level, int channel,
 } // namespace
 
 CTraceController::CTraceController(OMThread* thread)
-    : OMReactive(thread), m_version("EmulatorKR7", 28, 45, 90)
+    : OMReactive(thread), m_version("EmulatorKR7", 28, 45, 90),
+      m_droppedRequests(getPackageZone(), "monitor requests")
 {
     TCSI_ASSERT(thread != nullptr);
     if (OSSI::IOSServiceMGR::hasInstance())
@@ -157,25 +158,29 @@ CTraceController::~CTraceController()
     m_logToFile.reset();
 }
 
-void CTraceController::post(OMEvent* event, const char* what)
+bool CTraceController::post(OMEvent* event, const char* what)
 {
-    const bool queued = send(event);
-    TCSI_ASSERT_TEXT(queued, what);
+    // The controller's own steps and the callers blocked on an answer wait behind a full queue
+    // (each caller has one at a time); only an ended controller refuses.
+    if (sendKept(event))
+        return true;
+    traceWarning(what);
+    return false;
 }
 
 void CTraceController::drain()
 {
     m_drainDone.reset();
-    post(new evTCSDrain(), "the trace controller refused a drain");
-    m_drainDone.wait(kWaitMs);
+    if (post(new evTCSDrain(), "the trace controller refused a drain"))
+        m_drainDone.wait(kWaitMs);
     m_drainDone.reset();
 }
 
 void CTraceController::logSnapshot(std::vector<CLogEntry*>& entries)
 {
     m_snapshotDone.reset();
-    post(new evTCSLogSnapshot(&entries), "the trace controller refused a log snapshot");
-    m_snapshotDone.wait();
+    if (post(new evTCSLogSnapshot(&entries), "the trace controller refused a log snapshot"))
+        m_snapshotDone.wait();
     m_snapshotDone.reset();
 }
 
@@ -238,7 +243,11 @@ void CTraceController::onConnectionFailed()
 
 void CTraceController::onMonitorReceived()
 {
-    post(new evTCSMonitorReceived(), "the trace controller refused a monitor request");
+    // Requests are outside input: a monitor faster than the controller loses some, counted.
+    if (!send(new evTCSMonitorReceived()))
+        m_droppedRequests.noteDropped();
+    else if (m_droppedRequests.getBurst() != 0)
+        m_droppedRequests.noteQueued("trace controller");
 }
 
 void CTraceController::onMonitorSent()

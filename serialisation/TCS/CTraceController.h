@@ -30,6 +30,7 @@
 #include "platform/oxf/OMOSEventFlag.h"
 #include "platform/oxf/OMReactive.h"
 #include "serialisation/TCS/CTraceZoneControl.h"
+#include "serialisation/TCSI/CDropCounter.h"
 #include "serialisation/TCSI/ITraceController.h"
 
 #include <atomic>
@@ -82,7 +83,8 @@ public:
     CTraceZoneControl& getZoneControl() { return m_zoneControl; }
 
 private:
-    void post(OMEvent* event, const char* what);
+    // False (said as a warning) when the ended controller refused the event.
+    bool post(OMEvent* event, const char* what);
     void handleMonitorRequest();
     void sendAssertion(const evTCSAssertionFailed& event);
     void recordAssertion(const evTCSAssertionFailed& event);
@@ -97,6 +99,7 @@ private:
     OMOSEventFlag m_snapshotDone;
     CVersionInfo m_version;
     CTraceZoneControl m_zoneControl;
+    TCSI::CDropCounter m_droppedRequests;
     std::unique_ptr<CLogController> m_logController;
     std::unique_ptr<CLogToFileController> m_logToFile;
     SPDI::IProtokollChannel* m_monitorChannel = nullptr;

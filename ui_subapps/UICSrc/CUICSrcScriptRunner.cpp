@@ -23,6 +23,7 @@ CUICSrcScriptRunner::CUICSrcScriptRunner()
 
 CUICSrcScriptRunner::~CUICSrcScriptRunner()
 {
+    m_abortTimer.stopTimer();
     if (m_executer != nullptr)
         m_executer->terminate();
     if (m_textProvider != nullptr)
@@ -66,6 +67,7 @@ void CUICSrcScriptRunner::shutdown()
     CMDI::CCmdExecuter* executer = std::exchange(m_executer, nullptr);
     if (executer == nullptr)
         return;
+    m_abortTimer.stopTimer();
     executer->discard();
     // The owner still holds its reference, so this is never the last one.
     release();
@@ -93,8 +95,24 @@ void CUICSrcScriptRunner::start(int32_t subMode)
 
 void CUICSrcScriptRunner::abort()
 {
-    if (m_executer != nullptr)
-        m_executer->setSessionVariable(ABORT_VARIABLE, 1.0);
+    if (m_executer == nullptr)
+        return;
+    m_executer->setSessionVariable(ABORT_VARIABLE, 1.0);
+    if (!m_abortTimer.isTimerRunning() && !m_abortTimer.startOneShotTimer(ABORT_GRACE_MS))
+        abortTimedOut();
+}
+
+void CUICSrcScriptRunner::abortTimedOut()
+{
+    CMDI::CCmdExecuter* executer = std::exchange(m_executer, nullptr);
+    if (executer == nullptr)
+        return;
+    // On its own thread (this one) the executer stops its commands at once and goes.
+    executer->discard();
+    m_statusText = "Test failed!";
+    send(SRCI::eSRCTestResponseFailed);
+    notifyObservers();
+    release();
 }
 
 void CUICSrcScriptRunner::scriptFailed()
@@ -111,6 +129,7 @@ void CUICSrcScriptRunner::finish(bool successful)
 {
     if (m_executer == nullptr)
         return;
+    m_abortTimer.stopTimer();
     m_executer->terminate();
     m_executer = nullptr;
     m_statusText = successful ? "Successful!" : "Test failed!";

@@ -5,14 +5,17 @@
 // "Passed" or "Failed" test response from elsewhere ends the run. The runner reports the test
 // state as CMsgSRCTestResponse (1 running, 3 passed, 4 failed) and keeps a one-line status text:
 // "Running...", the script's own output lines, then "Successful!" or "Test failed!", or
-// "Failed to Load: " and the script name.
+// "Failed to Load: " and the script name. A script that has not ended ABORT_GRACE_MS after its
+// "$abort" was set (one that defines the variable and never looks at it) is ended, failed.
 //
 // Two states, told by the executer: idle (none) and running (one). The runner, its executer and
 // its receivers live on the thread that made it (the window thread); the executer runs its
-// commands there. The status model is reference counted: its owner holds one reference, and a
-// running script one more. The screen shows at most the first 99 characters of the status text.
+// commands there, and an endless loop of them yields to the screen (CCmdRepeat). The status model
+// is reference counted: its owner holds one reference, and a running script one more. The screen
+// shows at most the first 99 characters of the status text.
 #pragma once
 
+#include "runtime/MSGI/CMsgTimer.h"
 #include "runtime/MSGI/IMsgReceiverThread.h"
 #include "scripts/CMDI/CCmdExecuter.h"
 #include "scripts/CMDI/CMsgCMDOutput.h"
@@ -71,9 +74,25 @@ public:
     const std::string& getStatusText() const { return m_statusText; }
     int32_t getSessionId() const { return m_sessionId; }
 
+    // How long a script may take to answer "$abort" before it is ended without it.
+    static constexpr unsigned ABORT_GRACE_MS = 1000;
+
 private:
+    class CAbortTimer : public MSGI::CMsgTimer::CMsgTimerReceiver
+    {
+    public:
+        explicit CAbortTimer(CUICSrcScriptRunner& runner) : m_runner(runner) {}
+        using MSGI::CMsgTimer::CMsgTimerReceiver::receive;
+        void receive(const MSGI::CMsgTimer&) override { m_runner.abortTimedOut(); }
+
+    private:
+        CUICSrcScriptRunner& m_runner;
+    };
+
     void start(int32_t subMode);
     void abort();
+    // The grace after "$abort" has passed and the script still runs: it ends, failed.
+    void abortTimedOut();
     void finish(bool successful);
     void setStatus(const std::string& text);
 
@@ -82,6 +101,7 @@ private:
     char m_display[DISPLAY_SIZE] = {};
     CMDI::CCmdExecuter* m_executer = nullptr;
     UIF::CUIFSimpleTextProvider* m_textProvider = nullptr;
+    CAbortTimer m_abortTimer{*this};
 };
 
 } // namespace UICSrc

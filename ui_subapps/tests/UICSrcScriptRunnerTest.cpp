@@ -213,6 +213,37 @@ TEST_F(UICSrcScriptRunnerTest, StartStopOrConfirmationWhileRunningOnlyAsksTheScr
     EXPECT_TRUE(responses().empty());
 }
 
+// A script that defines "$abort" and never looks at it, looping without a wait: the runner's
+// thread stays free for everything else, and a stop ends the script one second later, failed.
+TEST_F(UICSrcScriptRunnerTest, AScriptThatDoesNotAnswerTheAbortIsEndedOneSecondAfterTheStop)
+{
+    const std::string endless =
+        element("CCmdRepeat", "<RepeatCount>0</RepeatCount><AbortOnFailure>0</AbortOnFailure>"
+                              "<CommandRepeat TYPE=\"CCmdTrace\"><Level>\"Info\"</Level><Text>"
+                              "\"busy\"</Text></CommandRepeat>");
+    archive({{"TestKeyboardLights.xml", script(setter("keep", "$abort") + endless, 2)}});
+    for (const int32_t command : {2, 0})
+    {
+        run(33, 0);
+        ASSERT_TRUE(m_runner->isRunning());
+        OXF::stepMs(500);
+        OXF::waitAllIdle();
+        EXPECT_EQ(shown(), "busy") << "the loop runs, and the runner's thread answers";
+        run(33, command);
+        OXF::stepMs(CUICSrcScriptRunner::ABORT_GRACE_MS - 10);
+        OXF::waitAllIdle();
+        EXPECT_TRUE(m_runner->isRunning()) << "the script has its second to answer";
+        OXF::stepMs(20);
+        OXF::waitAllIdle();
+        EXPECT_FALSE(m_runner->isRunning());
+        EXPECT_EQ(shown(), "Test failed!");
+        EXPECT_EQ(responses(), (Responses{1, 4}));
+        OXF::stepMs(100);
+        EXPECT_EQ(shown(), "Test failed!") << "nothing of the ended script runs on";
+        m_peerThread->run([this] { m_peer = std::make_unique<CPeer>(); });
+    }
+}
+
 TEST_F(UICSrcScriptRunnerTest, MissingMemberFailsToLoadAndIsTriedAgain)
 {
     archive({{"TestKeyboardLights.xml", kKeyboardScript}});

@@ -1,16 +1,20 @@
 #include "ui_utilities/UICI/IUIReactive.h"
 
+#include "platform/oxf/OMThread.h"
+#include "runtime/MSGI/TypeName.h"
 #include "serialisation/TCSI/assertionFailed.h"
 #include "ui_utilities/UICI/CUIConfirmation.h"
 #include "ui_utilities/UICI/CUIThingContainer.h"
 #include "ui_utilities/UICI/UICIEvents.h"
+#include "ui_utilities/UICI/UICITraceZone.h"
 
 namespace UICI
 {
 
 IUIReactive::IUIReactive(OMThread* thread) : IUIReactive(thread, "UIReactive") {}
 
-IUIReactive::IUIReactive(OMThread* thread, const char* outerStateName) : OMReactive(thread)
+IUIReactive::IUIReactive(OMThread* thread, const char* outerStateName)
+    : OMReactive(thread), m_dropped(getTraceZone(), "UI events")
 {
     buildStates(outerStateName);
 }
@@ -111,8 +115,25 @@ void IUIReactive::onUIConfirmFailed()
 
 void IUIReactive::postToSelf(OMEvent* event)
 {
-    // A refused event is disposed at once, releasing what it carries.
-    TCSI_ASSERT_TEXT(send(event), "UI event not queued");
+    // A refused event is disposed at once, releasing what it carries; only a reactive without
+    // behaviour or thread refuses, and nobody is left to take the event then.
+    if (!sendKept(event))
+        traceDroppedMessage(MSGI::typeNameOf(*this).c_str(), "an event (no thread)");
+}
+
+void IUIReactive::postDroppable(OMEvent* event)
+{
+    if (!send(event))
+    {
+        m_dropped.noteDropped();
+        return;
+    }
+    if (m_dropped.getBurst() != 0)
+    {
+        OMThread* thread = getThread();
+        m_dropped.noteQueued((thread != nullptr ? thread->getName() : std::string("?")) + " for " +
+                             MSGI::typeNameOf(*this));
+    }
 }
 
 } // namespace UICI

@@ -34,6 +34,7 @@
 #pragma once
 
 #include "platform/oxf/OMReactive.h"
+#include "serialisation/TCSI/CDropCounter.h"
 #include "ui_utilities/UICI/IUIBehavior.h"
 #include "ui_utilities/UICI/IUIConfirmationCB.h"
 
@@ -88,8 +89,14 @@ protected:
     // The bus handlers name their outer state UIApp.
     IUIReactive(OMThread* thread, const char* outerStateName);
 
-    // Queues the event for this reactive; a refusal is a broken invariant.
+    // Queues the event for this reactive; a full queue keeps it waiting behind (the reactive's
+    // own steps must not be lost). Only a reactive that has ended or lost its thread refuses it.
     void postToSelf(OMEvent* event);
+    // For events that outside input can make in floods (bus messages, message boxes): a full
+    // queue drops the event, counted, and the burst is said once, naming the queue and count.
+    void postDroppable(OMEvent* event);
+    // Events postDroppable dropped.
+    uint64_t getDroppedCount() const { return m_dropped.getTotal(); }
 
     // For derived statecharts that add reactions.
     OMOrState& getReadyState() const { return *m_ready; }
@@ -100,6 +107,7 @@ private:
     void buildStates(const char* outerStateName);
 
     std::atomic<EPendingOperation> m_pendingOperation{eNone};
+    TCSI::CDropCounter m_dropped;
     OMOrState* m_ready = nullptr;
     OMState* m_initialized = nullptr;
     OMOrState* m_started = nullptr;

@@ -19,7 +19,7 @@ IUIReactiveAndMsgHandler::~IUIReactiveAndMsgHandler() = default;
 void IUIReactiveAndMsgHandler::dispatchMsg(MSBI::IMsg& message)
 {
     message.addRef();
-    postToSelf(new evUICIDispatchMsg(&message));
+    postDroppable(new evUICIDispatchMsg(&message));
 }
 
 bool IUIReactiveAndMsgHandler::resolveRelations()

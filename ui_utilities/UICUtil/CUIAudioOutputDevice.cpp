@@ -169,9 +169,9 @@ void CUIAudioOutputDevice::playSound(int sound)
     if (s_audioDevice == nullptr || sound < 1 || sound > kFabricWarningSound)
         return;
     if (sound == kTestSoundOn)
-        s_audioDevice->postToSelf(new evUICUtilTestSoundOn());
+        s_audioDevice->postDroppable(new evUICUtilTestSoundOn());
     else if (sound == kTestSoundOff)
-        s_audioDevice->postToSelf(new evUICUtilTestSoundOff());
+        s_audioDevice->postDroppable(new evUICUtilTestSoundOff());
     else if (sound == kAlarmSound || isAudioOn())
         s_audioDevice->play(sound);
 }

@@ -163,7 +163,7 @@ void CUIMsgBusMsgBox::dispatchRequest(UICI::CMsgUICMessageBoxShow* message)
     if (m_closedEntryCount == 0)
         runSoon(message);
     else
-        postToSelf(new evUICUtilMessageBoxShow(message));
+        postDroppable(new evUICUtilMessageBoxShow(message));
 }
 
 void CUIMsgBusMsgBox::runSoon(UICI::CMsgUICMessageBoxShow* message)
