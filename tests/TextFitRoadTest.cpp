@@ -37,6 +37,7 @@
 #include "ui_framework/UIF/CUIFCardDeck.h"
 #include "ui_framework/UIF/CUIFHTMLPanel.h"
 #include "ui_framework/UIF/CUIFList.h"
+#include "ui_framework/UIF/CUIFSimpleTextPresentationModel.h"
 #include "ui_framework/UIF/CUIFVisualLook.h"
 #include "ui_framework/UIF/IUIFBitmapProvider.h"
 #include "ui_framework/UIF/IUIFNumericValueProvider.h"
@@ -227,12 +228,14 @@ private:
             bool shown = false;
             std::string text;
             UIF::STextLayout laid;
+            std::optional<std::pair<PegRect, std::string>> fixed;
             if (first && layText(aspect->findFixedText(), nullptr, nullptr, area, text, laid))
             {
                 check(widget, state, "fixed",
                       UICKR7::CWindowDump::placement(aspect->findFixedText()->getPlacement()), text,
                       laid, client, at, placed);
                 shown = true;
+                fixed.emplace(laid.rect, text);
             }
             if (model && aspect->findModelText())
             {
@@ -245,11 +248,27 @@ private:
                           UICKR7::CWindowDump::placement(aspect->findModelText()->getPlacement()),
                           text, laid, client, at, placed);
                     shown = true;
+                    // The model text is laid in what the fixed one leaves: side by side they
+                    // read as one word unless a column lies between them.
+                    if (fixed && runTogether(fixed->first, laid.rect))
+                        m_faults.push_back(name(widget) + " state " + std::to_string(state) +
+                                           " texts \"" + fixed->second + "\" " +
+                                           rect(fixed->first) + " and \"" + text + "\" " +
+                                           rect(laid.rect) + " run together");
                 }
             }
             if (placed && picture && !shown)
                 m_pictures.push_back({widget, shifted(*picture, at)});
         }
+    }
+
+    // Two texts share a pixel, or sit side by side on a common row with no column between.
+    static bool runTogether(const PegRect& a, const PegRect& b)
+    {
+        if (a.overlaps(b))
+            return true;
+        const bool commonRow = a.top <= b.bottom && b.top <= a.bottom;
+        return commonRow && (a.right + 1 == b.left || b.right + 1 == a.left);
     }
 
     static std::string rect(const PegRect& r)
@@ -498,6 +517,48 @@ TEST_F(TextFitRoad, EveryTextOfEveryWindowFitsItsWidgetAndNoPictureCoversOne)
             stale += widget + " (" + reason + ")\n";
     EXPECT_EQ(unexpected, "");
     EXPECT_EQ(stale, "") << "listed as not fitting, and fit now";
+}
+
+// A field's label and its model's value, built as a window's table builds them: side by side in
+// font 2 they are a fault when they run together (the value laid at the left of what the label
+// leaves, no column between), not when the value stands apart at the right of a wide field.
+TEST_F(TextFitRoad, TwoTextsOfOneWidgetThatRunTogetherAreAFault)
+{
+    const struct
+    {
+        const char* name;
+        UIF::CUIFPlacement value;
+        uint16_t width;
+        bool runTogether;
+    } rows[] = {
+        {"the value right after the label", UICKR7::place(0, 0, 1, 0, false), 200, true},
+        {"the value at the right of a wide field", UICKR7::place(2, 3, 1, 0, false), 300, false},
+    };
+    for (const auto& row : rows)
+    {
+        UICKR7::CWindowLayout layout;
+        layout.widgets.push_back(
+            UICKR7::SWidget(1, UICKR7::EWidget::Panel, 0, 0, 0, row.width, 30)
+                .bind(UICKR7::SModel::created([](UICI::IUIWinAdapter&) {
+                    auto* value = new UIF::CUIFSimpleTextPresentationModel("0.5000", true);
+                    UIF::CUIFPresentationModel* model = value;
+                    model->addRef();
+                    return model;
+                }))
+                .look({UICKR7::SAspect(UIF::eVisualNormal, UIF::eAspectFill)
+                           .text("Thread tension:", UICKR7::place(0, 2, 1, 0, false),
+                                 UICKR7::black(), 2)
+                           .modelText(row.value, UICKR7::black(), 2)}));
+        m_faults.clear();
+        walkBuilt("field", [&] {
+            return UICKR7::CWindowBuilder::build(layout, *mainApp->getWelcomeWindow());
+        });
+        const bool found =
+            std::any_of(m_faults.begin(), m_faults.end(), [](const std::string& fault) {
+                return fault.find("run together") != std::string::npos;
+            });
+        EXPECT_EQ(found, row.runTogether) << row.name;
+    }
 }
 
 } // namespace textfitroad

@@ -31,6 +31,22 @@ PegThing* findLowestOutside(PegThing* from, PegPoint p, const PegThing* skip)
     return from;
 }
 
+// The pointer holders above the innermost modal run give it up, each told that the pointer
+// left it; the runs keep theirs.
+void releasePressesOutsideRuns(PegPresentationManager& pm)
+{
+    const std::vector<PegWindow*>& runs = modalRuns();
+    while (PegThing* holder = pm.getPointerOwner())
+    {
+        if (std::find(runs.begin(), runs.end(), holder) != runs.end())
+            break;
+        do
+            pm.releasePointer(holder);
+        while (holder->getStatusFlags() & PegStatus::HasCapture);
+        holder->message(PegMessage(PegMsg::PointerExit, holder));
+    }
+}
+
 // Whether the thing or one of its ancestors takes the pointer past a modal window.
 bool passesModal(const PegThing* thing)
 {
@@ -116,9 +132,15 @@ int PegWindow::execute()
     modalRuns().push_back(this);
     PegMessageQueue* queue = messageQueue();
     PegPresentationManager* pm = presentation();
-    // Pointer input outside the window is the window's while it runs.
+    // Pointer input outside the window is the window's while it runs. A thing that holds the
+    // pointer from the press that opened the run (a key that fires on its press) would get it
+    // back when the run ends, though its release went to the run: every later touch would land
+    // on it. It gives the pointer up here and is told the pointer left it.
     if (pm)
+    {
+        releasePressesOutsideRuns(*pm);
         pm->capturePointer(this);
+    }
     PegMessage msg;
     // The kit ends (the window loop closes, or the window thread ends and answers every pop
     // with a close): the run ends too, as cancelled, with the window still open.

@@ -27,7 +27,7 @@ from ui_graphics.canvas import Canvas  # noqa: E402
 # white.
 (GROUND, BODY, BODY_DARK, BEZEL, SCREEN, KEY_CAP_I, KEY_LABEL, KEY_DOWN, KNOB, KNOB_RIM, ARROW,
  LED_ON, LED_GLOW, PEDAL, PEDAL_DARK, METAL, METAL_DARK, THREAD, CLOTH, CLOTH_LINE, WINDOW,
- EXIT_RED, EXIT_MARK, BOBBIN_BODY, PANEL_LINE, FOOT_ICON) = range(26)
+ EXIT_RED, EXIT_MARK, BOBBIN_BODY, PANEL_LINE, FOOT_ICON, LED_RED_ON, LED_RED_GLOW) = range(28)
 PALETTE = [
     (255, 255, 255),  # GROUND
     (214, 210, 198),  # BODY
@@ -55,6 +55,8 @@ PALETTE = [
     (230, 150, 40),   # BOBBIN_BODY
     (128, 124, 112),  # PANEL_LINE
     (40, 40, 40),     # FOOT_ICON
+    (225, 30, 30),    # LED_RED_ON
+    (250, 170, 165),  # LED_RED_GLOW
 ]
 KEY_CAP = PALETTE[KEY_CAP_I]
 
@@ -157,10 +159,10 @@ def knob_turned(w, h, up):
     return c
 
 
-def led(w, h):
+def led(w, h, red=False):
     c = Canvas(w, h, GROUND)
-    c.disc(w / 2, h / 2, min(w, h) / 2 - 1, LED_GLOW)
-    c.disc(w / 2, h / 2, min(w, h) / 4, LED_ON)
+    c.disc(w / 2, h / 2, min(w, h) / 2 - 1, LED_RED_GLOW if red else LED_GLOW)
+    c.disc(w / 2, h / 2, min(w, h) / 4, LED_RED_ON if red else LED_ON)
     return c
 
 
@@ -259,7 +261,8 @@ PICTURES = {
     "FOOT": (foot, 46, 114, True),
     "NEEDLEBAR": (needle_bar, 33, 108, True),
     "BOBBIN": (bobbin, 51, 56, True),
-    "L3": (lambda: led(32, 28), 32, 28, True),
+    # The start/stop key's two LEDs: 3 is red, 4 green.
+    "L3": (lambda: led(32, 28, red=True), 32, 28, True),
     "L4": (lambda: led(30, 27), 30, 27, True),
     "K6": (lambda: key_down(27, 21, "6"), 27, 21, True),
     "L1": (lambda: led(29, 27), 29, 27, True),

@@ -1,7 +1,8 @@
 // The exceptions window: the popup that lists the machine errors waiting for the user, two at a
 // time under the error picture, red on grey, oldest first, with "OK" to confirm them all (which
-// empties the model and so closes the window) and "Log" for the trace log's page, six lines at a
-// time at the end of the log, errors red, warnings orange, the rest grey; "ESC" goes back. The
+// empties the model and so closes the window) and "Log" for the trace log's page, six rows at a
+// time at the end of the log, a line longer than a row broken onto as many rows as it needs
+// (CUIWrappedTraceLog), errors red, warnings orange, the rest grey; "ESC" goes back. The
 // log page takes a new snapshot whenever it shows, and every opening starts on the exceptions
 // page. Each opening builds a new tree from the table in CUIWinExceptionsLayout.cpp. Window
 // thread.

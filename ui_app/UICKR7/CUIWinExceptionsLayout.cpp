@@ -1,6 +1,7 @@
 // The exceptions window's table and the models and actions its widgets take from the logic half.
 #include "ui_app/UICKR7/CUIWinExceptions.h"
 
+#include "ui_app/UICKR7/CUIWrappedTraceLog.h"
 #include "ui_app/UICKR7/CWindowBuilder.h"
 #include "ui_framework/UIF/CUIFClickable.h"
 #include "ui_framework/UIF/CUIFVisualLook.h"
@@ -24,9 +25,17 @@ UIF::CUIFPresentationModel* exceptionList(UICI::IUIWinAdapter& window)
     return exceptions(window).getModel();
 }
 
+// The log's lines broken to the log page's rows: a row's text starts 2 pixels in, in font 2, and
+// ends before the row's right frame.
+constexpr int kLogFont = 2;
+constexpr int kLogRowWidth = 314;
+constexpr int kLogTextWidth = kLogRowWidth - 2 - 3;
+
 UIF::CUIFPresentationModel* traceLog(UICI::IUIWinAdapter& window)
 {
-    return exceptions(window).getTraceLog();
+    auto* lines = new CUIWrappedTraceLog(exceptions(window).getTraceLog(), kLogFont, kLogTextWidth);
+    lines->addRef();
+    return lines;
 }
 
 UIF::IUIFActionCB* confirmAll(UICI::IUIWinAdapter& window)
@@ -103,7 +112,7 @@ SLook logLine()
         return SAspect(state, UIF::eAspectFrame)
             .fill(fill)
             .frame(black())
-            .modelText(at, black(), 2);
+            .modelText(at, black(), kLogFont);
     };
     return {face(kNormal, rgb565(0xC618)), face(kPressed, rgb(255, 128, 0)),
             face(kSelected, rgb(255, 0, 0))};
@@ -171,14 +180,14 @@ CWindowLayout makeLayout()
                     .onShow(&takeSnapshot));
     w.push_back(button(13, 12, 273, 196, 40, 35).look(barButton("ESC")).selectsPage(kDeck, 0));
     w.push_back(SWidget(14, EWidget::List, 12, 3, 3, 314, 187)
-                    .bind(SModel::logic(&traceLog))
+                    .bind(SModel::created(&traceLog))
                     .asContainer()
                     .look(plain())
                     .scrollStep(6)
                     .scrollKeys(21, 22));
     for (int line = 0; line < 6; ++line)
-        w.push_back(
-            button(15 + line, 14, 0, static_cast<int16_t>(31 * line), 314, 32).look(logLine()));
+        w.push_back(button(15 + line, 14, 0, static_cast<int16_t>(31 * line), kLogRowWidth, 32)
+                        .look(logLine()));
     w.push_back(scrollKey(21, 12, true));
     w.push_back(scrollKey(22, 12, false));
     return layout;

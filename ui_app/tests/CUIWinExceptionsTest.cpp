@@ -18,10 +18,18 @@
 // at 3, 3 (314 x 187, scroll step 6) of six lines 31 apart (314 x 32), kind 2 framed black,
 // grey, orange (255, 128, 0) 0xFC00 when highlighted and red when selected, the text black in
 // font 2 at the left, 2 pixels in. Every picture keyed white 0xFFFF.
+//
+// golden/exceptions_log_long_line.png was drawn on the first run and checked by eye: the log
+// page on yellow with its six grey rows framed black, "Z/T>before" in the first, the error's
+// words in the next three on red, each row's text whole inside its row and none over another,
+// "Z/T>after" in the fifth, the sixth (the empty row after the last line) orange; no arrows, as
+// everything fits, and ESC's grey key (its picture is not loaded here).
 #include "WindowTestSupport.h"
 
+#include "ui_framework/tests/GoldenPicture.h"
 #include "ui_framework/tests/WindowThreadSupport.h"
 
+#include "platform/peg/PegFont.h"
 #include "serialisation/TCS/CLogEntry.h"
 #include "serialisation/TCSI/ITraceController.h"
 #include "serialisation/tests/EXMTestSupport.h"
@@ -30,6 +38,7 @@
 #include "ui_framework/UIF/CUIFCardDeck.h"
 #include "ui_framework/UIF/CUIFClickable.h"
 #include "ui_framework/UIF/CUIFList.h"
+#include "ui_framework/UIF/UIFFonts.h"
 #include "ui_utilities/UICUtil/CUIModelExceptions.h"
 #include "ui_utilities/UICUtil/CUITraceLog.h"
 
@@ -263,6 +272,55 @@ TEST_F(CUIWinExceptionsTest, TheLogPageShowsTheSnapshotAndEachOpeningStartsOnThe
     raise("third");
     ASSERT_TRUE(isOpen());
     EXPECT_EQ(shownPage(), eExceptionsPage);
+}
+
+// A traced line three rows long on the log page: its rows follow each other, each no wider than
+// a row's text (314 less 2 pixels in and 3 before the frame) in the rows' font 2, all of the
+// line's words kept in order, and the lines before and after keep rows of their own; the rows
+// of an error are all red.
+TEST_F(CUIWinExceptionsTest, ALongTracedLineTakesAsManyLogRowsAsItNeedsWhole)
+{
+    // Short words until the line is wider than two rows (618 pixels) by a little: it cannot fit
+    // two rows, and three hold it, as no row loses more than a word (under 40 pixels) at its end.
+    std::string words;
+    win->runAndWait([&] {
+        for (int i = 1; UIF::getFont(2)->textWidth(("PAR/T>" + words).c_str()) < 650; ++i)
+            words += (i > 1 ? " " : "") + std::string("word") + std::to_string(i);
+    });
+    controller.log.push_back({"Z", 4, "before", "T", 0});
+    controller.log.push_back({"PAR", 2, words, "T", 0});
+    controller.log.push_back({"Z", 4, "after", "T", 0});
+    raise("first");
+    click(eLogKey);
+    ASSERT_EQ(shownPage(), eLogPage);
+    const std::vector<std::string> rows = lines(eFirstLogLine, 6);
+    ASSERT_EQ(rows.front(), "Z/T>before");
+    size_t last = 1;
+    while (last < rows.size() && rows[last] != "Z/T>after")
+        ++last;
+    ASSERT_LT(last, rows.size()) << "the line after the long one has a row of its own";
+    EXPECT_EQ(last - 1, 3u) << "the long line takes three rows";
+    std::string joined;
+    for (size_t row = 1; row < last; ++row)
+    {
+        win->runAndWait([&] {
+            EXPECT_LE(UIF::getFont(2)->textWidth(rows[row].c_str()), 314 - 2 - 3) << rows[row];
+        });
+        joined += (row > 1 ? " " : "") + rows[row];
+    }
+    auto squeezed = [](std::string text) {
+        std::erase(text, ' ');
+        return text;
+    };
+    EXPECT_EQ(squeezed(joined), squeezed("PAR/T>" + words));
+    onTree([](const std::vector<UIF::CUIFWidget*>& widgets) {
+        for (int row = eFirstLogLine + 1; row <= eFirstLogLine + 3; ++row)
+            EXPECT_EQ(widgets.at(row - 1)->getVisualState(), UIF::eVisualSelected) << row;
+    });
+    std::vector<uint16_t> pixels;
+    win->runAndWait([&] { pixels = windowtest::drawnScreenRows(234); });
+    goldenpicture::expectGoldenPicture(pixels.data(), "exceptions_log_long_line",
+                                       "ui_app/tests/golden", 320, 234);
 }
 
 } // namespace exceptionswindowtest

@@ -214,10 +214,11 @@ Layout::SPage threadCutterTest()
         Layout::card().onShow(startTest).onHide(stopTest),
         row(2, EWidget::Panel, 1, 10, 8, 300, 30, R"(title bar "6d Test Thread Cutter")"),
         row(3, EWidget::Panel, 1, 132, 41, 55, 50, R"(tile label "d" `AS4-J`)"),
-        row(4, EWidget::Panel, 1, 3, 149, 93, 30,
+        row(4, EWidget::Panel, 1, 3, 149, 89, 30,
             R"(N: k2, fill cream, text "Position:" L2/M+ black f2, model text R3/M+ blue f2)")
             .bind(SModel::parameter(PARI::SRC_PPRINT_POSITION)),
-        row(5, EWidget::Panel, 1, 99, 149, 119, 30,
+        // Wider than its neighbours: in 119 pixels the value's "0.5000" ran into the label.
+        row(5, EWidget::Panel, 1, 94, 149, 129, 30,
             R"(N: k2, fill cream, text "Thread tension:" L2/M+ black f2, model text R3/M+ )"
             R"(blue f2)")
             .bind(SModel::parameter(PARI::TAV_THREAD_TENSION)),
@@ -244,7 +245,7 @@ Layout::SPage threadCutterTest()
         escOf(15, 14, 273, 2),
         row(16, EWidget::Panel, 1, 12, 94, 294, 50, "N: k1, fill cream, model text C/M+ black f3")
             .bind(SModel::parameter(PARI::TAV_FEATURE_STRING_VALUE)),
-        row(17, EWidget::Panel, 1, 221, 149, 96, 30, "N: k2, fill cream, model text L2/M+ black f2")
+        row(17, EWidget::Panel, 1, 225, 149, 92, 30, "N: k2, fill cream, model text L2/M+ black f2")
             .bind(SModel::logic(consolePosition)),
     };
 }

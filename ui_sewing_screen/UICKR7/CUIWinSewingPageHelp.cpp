@@ -1,5 +1,6 @@
 // The help page of the sewing window, card 1 of the help deck, shown while the tutorial is on: the
-// sewing help text in an HTML panel opened on "sewing.htm" with history, the two history buttons
+// help of sewing with the feed dog's feet in an HTML panel opened on "sewing_feed.htm" with
+// history (the stitch regulator's window has "sewing.htm"), the two history buttons
 // (shown while the history allows a step, each enabled while its own direction is possible), the
 // knob symbol, and ESC, which sets the help deck's selector to its minimum (its click is in the
 // navigation list) and so switches the tutorial off. While the panel shows, both knobs scroll it
@@ -67,7 +68,7 @@ CUIWinSewingPages::SPage CUIWinSewingPages::helpPage()
         SWidget(8, EWidget::Panel, 1, 0, 0, 320, 192).asContainer().look(Looks::look("LookPlain")),
         SWidget(9, EWidget::HTMLPanel, 8, 0, 0, 320, 192)
             .look(Looks::look("LookPlain"))
-            .opensHtmlPage("sewing.htm")
+            .opensHtmlPage("sewing_feed.htm")
             .onEventOf(SAction::eShow, scrollByKnob<1, 10>)
             .onEventOf(SAction::eShow, scrollByKnob<2, 20>)
             .onHide(SewPage::popKnob<1>)

@@ -4,7 +4,7 @@
 // shows at once. Then what the whole tree asks of the data folder: every picture a widget draws
 // with a provider of its own is found and fits the widget once every card of every deck has
 // been shown, every help name has its page in the English archive, and every link and picture of
-// "sewing.htm" and of the pages it links is found.
+// "sewing_feed.htm" and of the pages it links is found.
 //
 // The totals (transcribed from the window's description, not from the code):
 // - widgets: 818 = 358 panels (152 transparent) + 263 action buttons (25) + 83 value buttons (10)
@@ -404,11 +404,11 @@ TEST_F(SewingWindowCensus, EveryHelpNameAndEveryLinkOfTheSewingHelpHasItsPage)
     for (const std::string& name : names)
         EXPECT_EQ(pages.count(name + ".htm"), 1U) << "help name " << name;
 
-    // "sewing.htm" and the pages it links, each page's links and pictures.
+    // The help page's "sewing_feed.htm" and the pages it links, each page's links and pictures.
     const std::filesystem::path folder =
         std::filesystem::path(T52_SOURCE_FALLBACK) / "data/ui_language/english";
-    std::set<std::string> read{"sewing.htm"};
-    for (const std::string& link : attributeValues(readText(folder / "sewing.htm"), "href"))
+    std::set<std::string> read{"sewing_feed.htm"};
+    for (const std::string& link : attributeValues(readText(folder / "sewing_feed.htm"), "href"))
         read.insert(link);
     for (const std::string& page : read)
     {

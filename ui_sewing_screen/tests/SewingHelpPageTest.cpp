@@ -3,8 +3,8 @@
 // and the page stack's card, the knob mappings pushed on show and popped on hide, and the pictures.
 //
 // The pictures were written on the first run and checked by eye: "sewing_help_page" is the top of
-// "sewing.htm" (its title and first paragraph in black on the page's yellow) over the dialog bar
-// with the knob symbol and ESC and no history buttons; "sewing_help_page_link" is the top of
+// "sewing_feed.htm" (its title and first paragraph in black on the page's yellow) over the dialog
+// bar with the knob symbol and ESC and no history buttons; "sewing_help_page_link" is the top of
 // "sewing_selection.htm" (its title and the screen's outline with area 2 lit) with the
 // previous-page arrow enabled and the next-page arrow greyed.
 #include "SewingWindowFixture.h"
@@ -127,21 +127,21 @@ protected:
 
 TEST_F(SewingPageHelp, TheHistoryStartsWithSewingAndTheButtonsFollowIt)
 {
-    EXPECT_EQ(history(), std::vector<std::string>{"sewing.htm"});
+    EXPECT_EQ(history(), std::vector<std::string>{"sewing_feed.htm"});
     EXPECT_FALSE(button(PreviousRow).first);
     EXPECT_FALSE(button(NextRow).first);
 
     showHelp();
     ASSERT_EQ(helpCard(), 1);
-    EXPECT_EQ(pageName(), "sewing.htm");
+    EXPECT_EQ(pageName(), "sewing_feed.htm");
     followLink("sewing_selection.htm");
-    EXPECT_EQ(history(), (std::vector<std::string>{"sewing.htm", "sewing_selection.htm"}));
+    EXPECT_EQ(history(), (std::vector<std::string>{"sewing_feed.htm", "sewing_selection.htm"}));
     EXPECT_EQ(pageName(), "sewing_selection.htm");
     EXPECT_EQ(button(PreviousRow), std::make_pair(true, true));
     EXPECT_EQ(button(NextRow), std::make_pair(true, false));
 
     pressWidget(pageRow(HelpPage, PreviousRow));
-    EXPECT_EQ(pageName(), "sewing.htm");
+    EXPECT_EQ(pageName(), "sewing_feed.htm");
     EXPECT_EQ(history().size(), 2U);
     EXPECT_EQ(button(PreviousRow), std::make_pair(true, false));
     EXPECT_EQ(button(NextRow), std::make_pair(true, true));
@@ -155,7 +155,7 @@ TEST_F(SewingPageHelp, TheHistoryStartsWithSewingAndTheButtonsFollowIt)
     EXPECT_EQ(history().size(), 2U);
     pressWidget(pageRow(HelpPage, PreviousRow));
     followLink("sewing_functions.htm");
-    EXPECT_EQ(history(), (std::vector<std::string>{"sewing.htm", "sewing_functions.htm"}));
+    EXPECT_EQ(history(), (std::vector<std::string>{"sewing_feed.htm", "sewing_functions.htm"}));
     EXPECT_EQ(button(NextRow), std::make_pair(true, false));
 }
 
@@ -163,7 +163,7 @@ TEST_F(SewingPageHelp, ATallPageOpensAtItsTopAndBothKnobsScrollItWithinItsRange)
 {
     showHelp();
     const int height = textHeight();
-    ASSERT_GT(height, TextHeight + 560) << "sewing.htm is too short to show the knobs' travel";
+    ASSERT_GT(height, TextHeight + 560) << "sewing_feed.htm is too short to show the knobs' travel";
     const float top = static_cast<float>(height - TextHeight);
     EXPECT_EQ(scroll(), std::make_tuple(0.0F, top, 0.0F));
 
@@ -218,7 +218,7 @@ TEST_F(SewingPageHelp, EscSwitchesTheTutorialOffAndThePageStackComesBackWithItsC
     // Shown again: the same mappings once more, and the text starts over.
     showHelp();
     EXPECT_EQ(knobStacks(), shown);
-    EXPECT_EQ(history(), std::vector<std::string>{"sewing.htm"});
+    EXPECT_EQ(history(), std::vector<std::string>{"sewing_feed.htm"});
     // Hidden over the main page: both of the text's mappings are popped.
     onWin([&] { control()->getModelTutorialIsActive()->setValue(0.0F); });
     stepMs(50);

@@ -495,7 +495,7 @@ const std::vector<SControl>& controls()
          108,
          66,
          24,
-         nullptr,
+         "t043",
          EModel::Item,
          "BobbinWinderSwitch",
          0,

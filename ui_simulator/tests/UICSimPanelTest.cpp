@@ -321,6 +321,31 @@ bool readPng(const UICSimKR7::SPanelPicture& picture, png_uint_32& width, png_ui
     return read && image.width == width && image.height == height;
 }
 
+// The start/stop key's two LEDs are told apart by their colour: LED 3 lights red, LED 4 green.
+TEST(UICSimPanelPictures, TheStartStopKeysLedThreeIsRedAndLedFourGreen)
+{
+    const struct
+    {
+        const char* name;
+        bool red;
+    } leds[] = {{"L3", true}, {"L4", false}};
+    for (const auto& led : leds)
+    {
+        const UICSimKR7::SPanelPicture* picture = UICSimKR7::findPanelPicture(led.name);
+        ASSERT_NE(picture, nullptr) << led.name;
+        png_uint_32 width = 0, height = 0;
+        int colourType = -1;
+        std::vector<uint8_t> rgba;
+        ASSERT_TRUE(readPng(*picture, width, height, colourType, rgba)) << led.name;
+        const size_t centre = (static_cast<size_t>(height / 2) * width + width / 2) * 4;
+        const int red = rgba[centre], green = rgba[centre + 1];
+        if (led.red)
+            EXPECT_GT(red, 2 * green) << led.name;
+        else
+            EXPECT_GT(green, 2 * red) << led.name;
+    }
+}
+
 TEST(UICSimPanelPictures, EachDecodesAtItsSizeAndColourTypeAndEveryKeyLiesOnACap)
 {
     // Sizes and colour types as the panel's picture list gives them: 6 RGBA, 2 RGB.

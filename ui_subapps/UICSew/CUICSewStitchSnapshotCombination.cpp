@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace UICSew
 {
@@ -282,12 +283,31 @@ void CUICSewStitchSnapshotCombination::activate(UICI::CUIConfirmationPtr)
                    PARI::SEW_SEGMENT_CURRENT_REPETITION, PARI::SEW_MULTI_PATTERN_MOVE,
                    PARI::TAV_ALLOWED_NEEDLE_BAR_RANGE})
         subscribe(id, true);
-    // The controller publishes its pattern index only when it changes: a picture after an empty
-    // one points at the index as it stands, though nothing was published since this activation.
-    const PARI::CVariant* index =
-        valueOf(PARI::CMsgPARParameterChanged::getLastParameter(PARI::SEW_ELEMENT_PATTERN_INDEX));
-    m_publishedIndex = index != nullptr ? index->getLong() : -1;
+    takePublishedPosition();
     updateDisplayWidth();
+}
+
+void CUICSewStitchSnapshotCombination::takePublishedPosition()
+{
+    // The controller publishes its position only when it changes, and it may have changed before
+    // this activation (while another page was shown, or while the window started): the stitch
+    // marker would point at a stale action, mostly at none. What was published last counts,
+    // as does the index for a picture after an empty one.
+    auto last = [](int id) { return valueOf(PARI::CMsgPARParameterChanged::getLastParameter(id)); };
+    const PARI::CVariant* index = last(PARI::SEW_ELEMENT_PATTERN_INDEX);
+    m_publishedIndex = index != nullptr ? index->getLong() : -1;
+    if (m_publishedIndex >= 0)
+        m_currentIndex = m_publishedIndex;
+    const std::pair<int, int32_t*> positions[] = {
+        {PARI::SEW_ELEMENT_SEGMENT_INDEX, &m_segmentIndex},
+        {PARI::SEW_SEGMENT_CURRENT_REPETITION, &m_segmentRepetition},
+        {PARI::SEW_ELEMENT_ACTION_INDEX, &m_actionIndex}};
+    for (const auto& [id, stored] : positions)
+        if (const PARI::CVariant* value = last(id))
+            *stored = value->getLong();
+    if (const PARI::CVariant* show = last(PARI::SEW_PATTERN_SHOW_PENETRATION_POINT))
+        m_showPenetrationPoints = show->getBool();
+    notifyIndexChanged();
 }
 
 void CUICSewStitchSnapshotCombination::deactivate(UICI::CUIConfirmationPtr)

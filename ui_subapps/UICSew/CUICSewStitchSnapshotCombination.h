@@ -193,6 +193,8 @@ public:
 private:
     // The value's observers and the three models.
     void notifyIndexChanged();
+    // The position and the index as the controller published them last.
+    void takePublishedPosition();
     void updateModels();
     void computeOrigins();
     void setCurrentIndex(int32_t index);

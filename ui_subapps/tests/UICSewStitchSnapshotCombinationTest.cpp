@@ -291,6 +291,38 @@ TEST_F(CombinationSnapshot, ALaterSnapshotPointsAtTheIndexPublishedBeforeItStart
     OXF::waitAllIdle();
 }
 
+// The controller publishes its position only when it changes. A snapshot that is started again
+// after the position moved while it was stopped (another page shown) draws the current stitch
+// where the controller stands: the green square at the first stitch (action 1, the large one at
+// row 5 + 16 = 21 of column 49), then at the second (action 2, row 37), never at a stale action.
+TEST_F(CombinationSnapshot, ASnapshotStartedAgainDrawsTheStitchThePositionPublishedMeanwhile)
+{
+    const PegRect first(43, 15, 55, 27), second(43, 31, 55, 43);
+    auto startAfter = [&](int32_t pattern, int32_t action) {
+        ui([&] { combination->deactivate(CUIConfirmation::create(&rootCB)); });
+        publishValue<int32_t>(PARI::SEW_ELEMENT_PATTERN_INDEX, pattern);
+        publishValue<int32_t>(PARI::SEW_ELEMENT_SEGMENT_INDEX, 0);
+        publishValue<int32_t>(PARI::SEW_SEGMENT_CURRENT_REPETITION, 0);
+        publishValue<int32_t>(PARI::SEW_ELEMENT_ACTION_INDEX, action);
+        ui([&] { combination->activate(CUIConfirmation::create(&rootCB)); });
+        post({{0, kDown}, {1, kDown}}, true);
+        drawInto(Snapshot::SSF_STITCH_POINTS);
+    };
+    startAfter(0, 1);
+    EXPECT_EQ(0.0f, combination->getValue());
+    EXPECT_GT(count(first, kGreen), 20);
+    EXPECT_EQ(0, count(second, kGreen));
+    startAfter(0, 2);
+    EXPECT_EQ(0, count(first, kGreen));
+    EXPECT_GT(count(second, kGreen), 20);
+    // The second pattern, current while the snapshot was stopped, is the one marked: its first
+    // stitch lies 3 mm further down (row 54), the first pattern has none.
+    startAfter(1, 1);
+    EXPECT_EQ(1.0f, combination->getValue());
+    EXPECT_EQ(0, count(first, kGreen) + count(second, kGreen));
+    EXPECT_GT(count(PegRect(43, 48, 55, 60), kGreen), 20);
+}
+
 TEST_F(CombinationSnapshot, ThePublishedPatternIndexNotifiesOnlyWhenItChanges)
 {
     CThreadCountingObserver observer;

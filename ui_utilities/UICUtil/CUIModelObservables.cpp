@@ -19,6 +19,18 @@ bool startsWith(const std::string& text, const char* prefix)
 {
     return text.rfind(prefix, 0) == 0;
 }
+
+// name + ": " + value. Some observables carry the colon in their name already; the line shows it
+// once.
+void appendValue(std::string& line, const std::string& value)
+{
+    size_t end = line.find_last_not_of(' ');
+    end = end == std::string::npos ? 0 : end + 1;
+    if (end > 0 && line[end - 1] == ':')
+        --end;
+    line.resize(end);
+    line += ": " + value;
+}
 } // namespace
 
 UIF::IUIFTextProvider* CUIModelObservables::CObservable::getTextProvider()
@@ -115,7 +127,7 @@ void CUIModelObservables::text(const std::string& value)
     else if (startsWith(m_line, START_SCRIPTS))
         m_line = m_line.substr(19) + ": " + value;
     else
-        m_line += ": " + value;
+        appendValue(m_line, value);
     endLine();
 }
 
@@ -123,7 +135,7 @@ void CUIModelObservables::integer(long long value)
 {
     if (!m_named)
         return;
-    m_line += ": " + std::to_string(value);
+    appendValue(m_line, std::to_string(value));
     endLine();
 }
 
@@ -131,9 +143,10 @@ void CUIModelObservables::real(double value)
 {
     if (!m_named)
         return;
+    // Millimetres, volts and seconds read to the thousandth; six decimals only looked precise.
     char number[64];
-    std::snprintf(number, sizeof number, ": %f", value);
-    m_line += number;
+    std::snprintf(number, sizeof number, "%.3f", value);
+    appendValue(m_line, number);
     endLine();
 }
 

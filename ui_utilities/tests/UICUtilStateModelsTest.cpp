@@ -146,7 +146,7 @@ TEST_F(UICUtilObservablesTest, EachObservableBecomesOneLine)
         {"a float",
          nullptr,
          {[](auto& w) { w.write(uint32_t{3}).write("Speed").write(char{6}).write(1.5f); }},
-         {"Speed: 1.500000"}},
+         {"Speed: 1.500"}},
         {"a long",
          nullptr,
          {[](auto& w) {
@@ -177,7 +177,16 @@ TEST_F(UICUtilObservablesTest, EachObservableBecomesOneLine)
          nullptr,
          {[](auto& w) { w.write(uint32_t{9}).write(static_cast<const char*>(nullptr)).write("s"); },
           [](auto& w) { w.write(uint32_t{3}).write("Speed").write(char{6}).write(2.0); }},
-         {": s", "Speed: 2.000000"}},
+         {": s", "Speed: 2.000"}},
+        {"a name that carries its colon shows it once",
+         nullptr,
+         {[](auto& w) {
+             w.write(uint32_t{3})
+                 .write("PresserFootStepperPosition[mm]: ")
+                 .write(char{6})
+                 .write(6.45215f);
+         }},
+         {"PresserFootStepperPosition[mm]: 6.452"}},
         {"a bool",
          nullptr,
          {[](auto& w) { w.write(uint32_t{3}).write("Ready").write(char{0}).write(true); }},
@@ -227,16 +236,16 @@ TEST_F(UICUtilObservablesTest, TheListFollowsTheRegistryEverySecondFromTheFirstD
         all->prepareDraw(nullptr);
         one->prepareDraw(nullptr);
     });
-    EXPECT_EQ(lines(*all), (std::vector<std::string>{"UIT-Speed: 1.500000", "UIT-Pos: -12"}));
+    EXPECT_EQ(lines(*all), (std::vector<std::string>{"UIT-Speed: 1.500", "UIT-Pos: -12"}));
     EXPECT_EQ(lines(*one), std::vector<std::string>{"UIT-Pos: -12"});
     EXPECT_EQ(one->getMaximum(), 0.0f);
     EXPECT_EQ(observer.count, 1);
 
     speed.setValue(2.25f);
     OXF::stepMs(990);
-    EXPECT_EQ(lines(*all), (std::vector<std::string>{"UIT-Speed: 1.500000", "UIT-Pos: -12"}));
+    EXPECT_EQ(lines(*all), (std::vector<std::string>{"UIT-Speed: 1.500", "UIT-Pos: -12"}));
     OXF::stepMs(10);
-    EXPECT_EQ(lines(*all), (std::vector<std::string>{"UIT-Speed: 2.250000", "UIT-Pos: -12"}));
+    EXPECT_EQ(lines(*all), (std::vector<std::string>{"UIT-Speed: 2.250", "UIT-Pos: -12"}));
     EXPECT_EQ(observer.count, 2);
     onWin([&] {
         // A second draw starts nothing more.

@@ -440,3 +440,86 @@ TEST(PegPresentationManager, AThingMarkedPastModalTakesThePointerUnderAModalWind
     EXPECT_EQ((PegPoint{290, 30}), taken[0].point());
     EXPECT_EQ(icon, taken[2].source);
 }
+
+namespace
+{
+// A key that fires on its press: it takes the pointer and opens a modal window while it holds it,
+// as a key that opens a box does.
+class BoxKey : public RecordingThing
+{
+public:
+    BoxKey(const PegRect& rect, std::function<void()> open)
+        : RecordingThing(rect), m_open(std::move(open))
+    {
+    }
+    int message(const PegMessage& msg) override
+    {
+        got.push_back(msg);
+        if (msg.type == PegMsg::PointerDown)
+        {
+            presentation()->capturePointer(this);
+            m_open();
+            return 0;
+        }
+        if (msg.type == PegMsg::PointerUp)
+        {
+            presentation()->releasePointer(this);
+            return 0;
+        }
+        return PegThing::message(msg);
+    }
+
+private:
+    std::function<void()> m_open;
+};
+} // namespace
+
+// The release of the press that opened a modal run goes to the run: the key that fired on the
+// press gives the pointer up when the run begins (told the pointer left it), so after the run
+// a touch goes where it falls, not to the key again. An outer run keeps its hold meanwhile.
+TEST(PegPresentationManager, AKeyThatOpensAModalRunOnItsPressDoesNotKeepThePointer)
+{
+    PegKit kit;
+    auto* other = new PointerTakingThing(PegRect(200, 0, 239, 39), 1);
+    auto* key = new BoxKey(PegRect(0, 0, 39, 39), [&] {
+        auto* box = new RecordingWindow(PegRect(50, 50, 149, 149));
+        kit.pm->add(box);
+        kit.queue.push(pointer(PegMsg::PointerUp, 10, 10)); // the press's release, in the run
+        kit.queue.push(PegMessage(PegMsg::CloseDialog, box));
+        EXPECT_EQ(PegMsg::CloseDialog, box->execute());
+    });
+    kit.pm->add(other);
+    kit.pm->add(key);
+
+    kit.pm->dispatch(pointer(PegMsg::PointerDown, 10, 10));
+    kit.run();
+    EXPECT_FALSE(key->getStatusFlags() & PegStatus::HasCapture);
+    EXPECT_EQ(nullptr, kit.pm->getPointerOwner());
+    const std::vector<uint16_t> keyGot = key->types();
+    EXPECT_EQ(1, std::count(keyGot.begin(), keyGot.end(), PegMsg::PointerExit));
+    EXPECT_EQ(0, std::count(keyGot.begin(), keyGot.end(), PegMsg::PointerUp));
+
+    // The next touch goes to the thing under it, and opens nothing.
+    kit.pm->dispatch(pointer(PegMsg::PointerDown, 220, 20));
+    const std::vector<uint16_t> otherGot = other->types();
+    EXPECT_EQ(1, std::count(otherGot.begin(), otherGot.end(), PegMsg::PointerDown));
+    const std::vector<uint16_t> keyLater = key->types();
+    EXPECT_EQ(1, std::count(keyLater.begin(), keyLater.end(), PegMsg::PointerDown));
+
+    // Inside an outer run the key's box is opened the same way; the outer run holds the pointer
+    // again once the inner one ended.
+    auto* outer = new RecordingWindow(PegRect(0, 0, 319, 239));
+    kit.pm->add(outer);
+    outer->add(new BoxKey(PegRect(0, 0, 39, 39), [&] {
+        auto* box = new RecordingWindow(PegRect(50, 50, 149, 149));
+        kit.pm->add(box);
+        kit.queue.push(PegMessage(PegMsg::CloseDialog, box));
+        EXPECT_EQ(PegMsg::CloseDialog, box->execute());
+        EXPECT_EQ(outer, kit.pm->getPointerOwner());
+        kit.queue.push(PegMessage(PegMsg::CloseDialog, outer));
+    }));
+    kit.queue.push(pointer(PegMsg::PointerDown, 10, 10));
+    EXPECT_EQ(PegMsg::CloseDialog, outer->execute());
+    kit.run();
+    EXPECT_EQ(nullptr, kit.pm->getPointerOwner());
+}
