@@ -101,14 +101,14 @@ TEST(DataFolderLock, ASecondMachineOnAFolderInUseRefusesToStartAndTheFirstStores
     ASSERT_TRUE(first.signal(SIGTERM));
     EXPECT_EQ(first.waitForExit(), 0) << first.text();
     // SRC_CALIBRATION_SPEED, UMS, MACHistory, MAC, TTA, SRC_CALIBRATION_CNS, the user
-    // interface's UIIFavoriteFunctions, UIIBeepTypes, UIIClock, UIISettings, UIIBobbinWinder and
-    // UIIServiceDisplay, SRC_CALIBRATION_LMS, SRC_CALIBRATION_PFP, SRC_CALIBRATION_SSU, LTO, the
-    // upper shaft control's USC, the service pages' SRC and the sewing controller's SWC, as the
-    // catalog files them.
+    // interface's UIIFavoriteFunctions, UIIBeepTypes, UIIClock, UIISettings, UIIBobbinWinder,
+    // UIIServiceDisplay and UIIEmbroidery, SRC_CALIBRATION_LMS, SRC_CALIBRATION_PFP,
+    // SRC_CALIBRATION_SSU, the upper shaft control's USC, the stitch regulator's ASL, LTO, the
+    // service pages' SRC and the sewing controller's SWC, as the catalog files them.
     const std::set<std::pair<uint16_t, uint16_t>> sets{
         {113, 1}, {115, 1}, {130, 1}, {131, 1}, {151, 1}, {153, 1}, {190, 1},
-        {240, 1}, {241, 1}, {242, 1}, {243, 1}, {244, 1}, {301, 1}, {313, 1},
-        {392, 1}, {471, 1}, {510, 1}, {520, 1}, {630, 1}};
+        {240, 1}, {241, 1}, {242, 1}, {243, 1}, {244, 1}, {245, 1}, {301, 1},
+        {313, 1}, {392, 1}, {471, 1}, {491, 1}, {510, 1}, {520, 1}, {630, 1}};
     EXPECT_EQ(liveObjects(machine.data() / "Params.oba"), sets);
 
     // Ended in order, the first lets the folder go.

@@ -200,10 +200,10 @@ TEST(HostileDataBoot, ADamagedCatalogIsMadeAgainFromTheKeptImportAndTheMachineBo
 
 TEST(HostileDataBoot, DamagedStoredSetsAreSaidKeptAsideAndMadeAgainFromTheKeptImports)
 {
-    // Params.oba holds the parameter sets, its first record "SRC_CALIBRATION_CNS" (class 153,
-    // bytes 0 to 95: the garbled bytes 40 to 79 hit it alone); MachineController.oba the
-    // condition manager's sets, its first record "CCV_ConditionSets". The set "SWC" carries a
-    // user value (SEW_MAX_SPEED 800) from the first start on.
+    // Params.oba holds the parameter sets, its first record the stitch-regulator subsystem's "ASL"
+    // (class 491, stored first as its subsystem boots first: the garbled bytes 40 to 79 hit it);
+    // MachineController.oba the condition manager's sets, its first record "CCV_ConditionSets". The
+    // set "SWC" carries a user value (SEW_MAX_SPEED 800) from the first start on.
     struct SCase
     {
         const char* what;
@@ -223,17 +223,16 @@ TEST(HostileDataBoot, DamagedStoredSetsAreSaidKeptAsideAndMadeAgainFromTheKeptIm
     const auto zero = [](std::string& bytes) { bytes.assign(bytes.size(), '\0'); };
     const SCase cases[] = {
         {"Params.oba record garbled", "Params.oba", garble,
-         "Params.oba cannot be read: kept as Params.oba.damaged, SRC_CALIBRATION_CNS 1 is made "
-         "again from v:\\SRC_CALIBRATION_CNS1.xml.imported"},
+         "Params.oba cannot be read: kept as Params.oba.damaged, ASL 1 is made again from "
+         "v:\\ASL1.xml.imported"},
         {"Params.oba XOR-garbled", "Params.oba", xorAll,
-         "Params.oba cannot be read: kept as Params.oba.damaged, SRC_CALIBRATION_CNS 1 is made "
-         "again from v:\\SRC_CALIBRATION_CNS1.xml.imported"},
+         "Params.oba cannot be read: kept as Params.oba.damaged, ASL 1 is made again from "
+         "v:\\ASL1.xml.imported"},
         {"Params.oba zeroed", "Params.oba", zero,
-         "Params.oba cannot be read: kept as Params.oba.damaged, SRC_CALIBRATION_CNS 1 is made "
-         "again from v:\\SRC_CALIBRATION_CNS1.xml.imported"},
+         "Params.oba cannot be read: kept as Params.oba.damaged, ASL 1 is made again from "
+         "v:\\ASL1.xml.imported"},
         {"Params.oba deleted", "Params.oba", nullptr,
-         "SRC_CALIBRATION_CNS 1 is missing from Params.oba: it is made again from "
-         "v:\\SRC_CALIBRATION_CNS1.xml.imported"},
+         "ASL 1 is missing from Params.oba: it is made again from v:\\ASL1.xml.imported"},
         {"MachineController.oba garbled", "MachineController.oba", garble,
          "MachineController.oba cannot be read: kept as MachineController.oba.damaged, "
          "CCV_CONDITIONSETS 1 is made again from v:\\CCV_ConditionSets1.xml.imported"},

@@ -152,7 +152,8 @@ TEST_F(SetupScreenOnDisplay, TheMenuOpensTheTouchPageWhoseEscReturnsAndTheMenusE
 // 1180, one on its plus (5 + 208) asks for 10 more, which its owner publishes, and the bar
 // redraws with "1190". OK (223, 196, 40 x 35) asks for one save and the menu shows again.
 // "setup_road_sewing" is the page's sub-card 0 so: the speed limit's bar at 1190 of 60..1200
-// with "1190", the offset's at 0, the tie-up switch, and the bar with its keys; drawn on its
+// with "1190", the offset's at 0 (half the bar, of -0.5..0.5, its minus active), the tie-up
+// switch, and the bar with its keys; drawn on its
 // first run and looked at.
 TEST_F(SetupScreenOnDisplay, TheSewingPagesPlusRaisesTheSpeedLimitAndOkSavesIt)
 {

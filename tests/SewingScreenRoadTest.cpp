@@ -13,7 +13,9 @@
 // Practical stitch that Sewing's entry loaded (cell "1" selected, the straight stitch drawn),
 // "sewing_road_zigzag" the zigzag in the stitch view after the load, "sewing_road_tension" page 6
 // with the zigzag's thread tension 0.5, shown as "5.0" (the sewing controller publishes each
-// loaded stitch's tension, so the tension button shows). The clock reads 09:05.
+// loaded stitch's tension, so the tension button shows); on the first two the function bar's
+// feed-dog key offers to lower the feed dog, which the machine's set "MAC" has raised. The
+// clock reads 09:05.
 #include "tests/XServerWindowTools.h"
 
 #include "platform/win/WinHostWindow.h"

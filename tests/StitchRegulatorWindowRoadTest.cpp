@@ -25,8 +25,8 @@
 // utility panel on the right with the status keys (ZLT on, audio, lock, tension, pressure, clock
 // at 10:30) over the stitch list of the machine's two stitch-regulator stitches (1, the
 // free-motion straight stitch, selected and drawn in the stitch display; 2, the zigzag), the
-// yellow stitch panel on the left with ZLT1 lit (shot mode off), the foot and needle stop, the
-// stitch display
+// yellow stitch panel on the left with ZLT1 lit (shot mode off), the foot and the needle stop
+// down (the stitch-regulator set's factory value), the stitch display
 // without a number (the booted sewing controller publishes the combination's number empty, as its
 // combination has none), the width "7.0" that its published scale and machine range give, over
 // the 9 mm scale, the length "2.50" that its published length scale gives (0.5 of the feed's
@@ -321,21 +321,15 @@ public:
 };
 
 // The window's parameters with the values, limits and defaults the owner gives those that nobody
-// publishes.
+// publishes before the stitch-regulator mode is entered. The machine's own sets publish the rest
+// the window binds (the tension offset, the presser foot's lift, the needle and plate, the beeps,
+// the stitch-regulator needle stop and securing request).
 const SParameterRow kParameters[] = {
     {PARI::SEW_THREAD_TENSION, SParameterRow::eFloat, 5.0F, 0.0F, 10.0F},
-    {PARI::SEW_THREAD_TENSION_OFFSET, SParameterRow::eFloat, 0.0F, -2.0F, 2.0F},
     {PARI::SEW_PRESSER_FOOT_PRESSURE, SParameterRow::eFloat, 0.5F, -1.0F, 1.0F},
     {PARI::SEW_COMBINATION_NUMBER, SParameterRow::eInt, 1.0F, 0.0F, 999.0F},
-    {PARI::TAV_PRESSER_FOOT_IS_UP, SParameterRow::eBool, 0.0F, 0.0F, 1.0F},
     {PARI::SEW_INSERT_SECURING_STITCHES, SParameterRow::eBool, 0.0F, 0.0F, 1.0F},
-    {PARI::TAV_NEEDLE_WIDTH, SParameterRow::eFloat, 0.0F, 0.0F, 9.0F},
-    {PARI::TAV_STITCH_PLATE_WIDTH, SParameterRow::eFloat, 9.0F, 0.0F, 9.0F},
-    {PARI::TAV_AUDIO_OUTPUT_IS_ON, SParameterRow::eBool, 1.0F, 0.0F, 1.0F},
-    {PARI::ZLT_AUDIO_FABRIC_MOVED_TOO_FAST_BEEP_TYPE, SParameterRow::eInt, 0.0F, 0.0F, 3.0F},
     {PARI::ZLT_SHOTMODE_IS_ENABLED, SParameterRow::eBool, 0.0F, 0.0F, 1.0F},
-    {PARI::ZLT_NEEDLE_STOP_POSITION_IS_UP, SParameterRow::eBool, 1.0F, 0.0F, 1.0F},
-    {PARI::ZLT_INSERT_SECURING_STITCHES, SParameterRow::eBool, 0.0F, 0.0F, 1.0F},
     {PARI::TAV_LOWER_BOBBIN_FILL_LEVEL, SParameterRow::eInt, 100.0F, 0.0F, 100.0F},
 };
 

@@ -104,8 +104,9 @@ protected:
     }
 
     // Ends the machine in order and boots it again on the same data folder, as switching the
-    // machine off and on does, and waits for Sewing.
-    void restartMachine()
+    // machine off and on does, and waits for Sewing (or, given one, for the condition, read on
+    // the window thread).
+    void restartMachine(const std::function<bool()>& ready = nullptr)
     {
         OXF::waitAllIdle();
         m_win.reset();
@@ -118,8 +119,11 @@ protected:
         ASSERT_NE(manager, nullptr);
         mainApp = dynamic_cast<UICKR7::CUIMainApp*>(manager->getMainApp());
         ASSERT_NE(mainApp, nullptr);
-        ASSERT_TRUE(
-            settle([&] { return mainApp->getCurrentSubApp() == mainApp->getSewing(); }, 10000));
+        if (ready)
+            ASSERT_TRUE(settle(ready, 10000));
+        else
+            ASSERT_TRUE(
+                settle([&] { return mainApp->getCurrentSubApp() == mainApp->getSewing(); }, 10000));
     }
 
     static OMThread* getWinThread() { return THMI::IWinThread::getInstance()->getThread(); }

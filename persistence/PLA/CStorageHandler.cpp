@@ -7,6 +7,7 @@
 #include "platform/oxf/OMFinalState.h"
 #include "platform/oxf/OMLeafState.h"
 #include "platform/win/WinPath.h"
+#include "runtime/MSGI/LastStates.h"
 #include "runtime/MSGI/TypeName.h"
 #include "serialisation/EXMI/CTAV_DataError.h"
 #include "serialisation/EXMI/EXMIEarlyExceptions.h"
@@ -104,6 +105,11 @@ void CStorageHandler::clearFreeSpacePublished()
 {
     s_freeSpacePublished = false;
 }
+
+// A machine's end forgets that its run published the free space, as every store of what its
+// messages told last: the next machine in the same process publishes its own.
+const bool g_freeSpacePublishedForgotten =
+    MSGI::registerLastState(&CStorageHandler::clearFreeSpacePublished);
 
 void CStorageHandler::CFreeSpaceWatch::receive(const PARI::CMsgPARParameterChanged& message)
 {

@@ -345,6 +345,12 @@ void CWirelessFootControl::distributeCmd(int received)
     }
 }
 
+void CWirelessFootControl::publishInitialAvailability()
+{
+    if (!m_lastAvailability.has_value())
+        publishAvailability(false);
+}
+
 void CWirelessFootControl::publishAvailability(bool available)
 {
     if (m_lastAvailability == available)

@@ -91,6 +91,10 @@ public:
     // With the channel: opens it, starts reader, writer, commands and the statechart.
     void initialize(SYMI::CStepTokenPtr token);
     void prepareTerminate(SYMI::CStepTokenPtr token);
+    // At the machine's start no wireless foot control is available until a receiver connects:
+    // publishes false unless a connection came first, so that the screens that show the
+    // wireless controls find an answer from the start.
+    void publishInitialAvailability();
     void enterOtherMode() {}
     void enterPairingMode();
 

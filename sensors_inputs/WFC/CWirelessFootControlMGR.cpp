@@ -76,6 +76,12 @@ void CWirelessFootControlMGR::doInitialize(SYMI::CStepTokenPtr token)
         m_control->initialize(token);
 }
 
+void CWirelessFootControlMGR::doStart()
+{
+    if (m_control)
+        m_control->publishInitialAvailability();
+}
+
 void CWirelessFootControlMGR::doPrepareTerminate(SYMI::CStepTokenPtr token)
 {
     // Never started (no channel): nothing would take the event.

@@ -43,6 +43,7 @@ public:
     bool doResolveRelations() override;
     bool doReadConfiguration() override;
     void doInitialize(SYMI::CStepTokenPtr token) override;
+    void doStart() override;
     void doPrepareTerminate(SYMI::CStepTokenPtr token) override;
     void doTerminate() override;
     void onEnterRunMode(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode,

@@ -1015,12 +1015,22 @@ void CSwcCoordDistributor::cancelTieUpStitches()
 void CSwcCoordDistributor::checkTieUpStitchesRequest()
 {
     double value = 0.0;
-    if (!distributor::lastPublished(PARI::SEW_TIE_UP_STITCHES, value) || value <= 0.0)
+    if (distributor::lastPublished(PARI::SEW_TIE_UP_STITCHES, value) && value > 0.0)
+    {
+        insertTieUpStitches();
+        PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender::send(
+            PARI::CParameterPtr(new PARI::CParameter(
+                PARI::SEW_TIE_UP_STITCHES, new PARI::CVariant(static_cast<int32_t>(value)))));
         return;
-    insertTieUpStitches();
-    PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender::send(
-        PARI::CParameterPtr(new PARI::CParameter(PARI::SEW_TIE_UP_STITCHES,
-                                                 new PARI::CVariant(static_cast<int32_t>(value)))));
+    }
+    // The operator's tie-up switch (the setup screen's sewing settings): while it is on, the
+    // seam that sewing begins with is tied up.
+    bool enabled = false;
+    if (distributor::flagOf(
+            PARI::CMsgPARParameterChanged::getLastParameter(PARI::TAV_TIE_UP_STITCHES_ENABLED),
+            enabled) &&
+        enabled)
+        insertTieUpStitches();
 }
 
 void CSwcCoordDistributor::insertSecuringStitchesOnThreadCutter()

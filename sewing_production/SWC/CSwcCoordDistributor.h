@@ -153,6 +153,8 @@ public:
     int getCoordRegion() const { return m_coordRegion; }
     // Re-plans the current stitch after a change of parameterId (-1: none).
     void applyCurrentStitchUpdate(int parameterId);
+    // As sewing begins: the tie-up stitches that SEW_TIE_UP_STITCHES asks for (published again),
+    // or those of the operator's tie-up switch TAV_TIE_UP_STITCHES_ENABLED while it is on.
     void checkTieUpStitchesRequest();
 
     // ---- taking and sending commands ----

@@ -537,6 +537,9 @@ bool CASL::readConfiguration()
 
 void CASL::initialize(const SYMI::CStepTokenPtr& token)
 {
+    // Until a foot has told its identity the machine knows none: the screens that show it find
+    // the empty texts from the start.
+    m_versions->reset();
     m_busClient->initialize(token);
     m_runner1->start(token);
     m_runner2->start(token);

@@ -1,5 +1,6 @@
 #include "stitch_regulator/ASL/CAutomaticStitchLengthMGR.h"
 
+#include "parameters/PARI/CPublicParamSetPacker.h"
 #include "runtime/SYMI/TManagerInstance.h"
 #include "serialisation/TCSI/assertionFailed.h"
 #include "stitch_regulator/ASL/CASL.h"
@@ -36,6 +37,7 @@ CAutomaticStitchLengthMGR::CAutomaticStitchLengthMGR() = default;
 
 CAutomaticStitchLengthMGR::~CAutomaticStitchLengthMGR()
 {
+    m_parameterSet.reset();
     m_controller.reset();
     m_mode.reset();
     s_instance.forget(this);
@@ -46,6 +48,7 @@ void CAutomaticStitchLengthMGR::doCreateSubSystem()
     m_mode = std::make_unique<CMode>(getThread());
     m_controller = std::make_unique<CASL>(m_mode.get(), getThread());
     TCSI_ASSERT_TEXT(m_controller != nullptr, "the stitch-regulator controller was not made");
+    m_parameterSet = std::make_unique<PARI::CPublicParamSetPacker>(NAME);
 }
 
 bool CAutomaticStitchLengthMGR::doResolveRelations()
@@ -55,6 +58,9 @@ bool CAutomaticStitchLengthMGR::doResolveRelations()
 
 bool CAutomaticStitchLengthMGR::doReadConfiguration()
 {
+    // A set that cannot be loaded is said by the persistence manager; the set still answers
+    // and publishes what it holds.
+    static_cast<void>(m_parameterSet->initialize());
     return m_controller->readConfiguration();
 }
 
@@ -84,6 +90,7 @@ void CAutomaticStitchLengthMGR::doPrepareTerminate(SYMI::CStepTokenPtr token)
 
 void CAutomaticStitchLengthMGR::doTerminate()
 {
+    m_parameterSet.reset();
     m_mode.reset();
     m_controller.reset();
 }

@@ -6,12 +6,21 @@
 // sub-mode 101 (the automatic firmware update). The ProductionTest run mode only stops the
 // controller's poll and leaves its flags as they were.
 //
+// The manager owns the subsystem's public set "ASL": the operator's needle stop position of
+// stitch-regulator sewing and the request for its securing stitches, loaded in the configuration
+// phase; it answers their change requests and publishes them, and the bus client reads them.
+//
 // Every phase runs on the manager's thread, which is the statecharts' thread.
 #pragma once
 
 #include "runtime/SYMI/ISubSystemMGR.h"
 
 #include <memory>
+
+namespace PARI
+{
+class CPublicParamSetPacker;
+}
 
 namespace ASL
 {
@@ -60,6 +69,7 @@ public:
 private:
     std::unique_ptr<CMode> m_mode;
     std::unique_ptr<CASL> m_controller;
+    std::unique_ptr<PARI::CPublicParamSetPacker> m_parameterSet;
 };
 
 } // namespace ASL

@@ -41,11 +41,15 @@ SETS = {
     # archive), the GUI style (-1: no wallpaper, the plain style), the sewing light (on, at 80 %
     # brightness), the needles (types and sizes, and the ones in use, which the welcome screen's
     # needle box shows), how many stitches the sewing history keeps, the presser foot's
-    # levitation in millimetres and where it goes at a needle stop down, and the upper-thread and
+    # levitation in millimetres and where it goes at a needle stop down, the upper-thread and
     # thread-tension monitors the setup screen switches (the lower-thread monitor belongs to the
-    # lower-thread subsystem's set "LTO"). Both start off, as the machine behaves while nothing
-    # has set them.
+    # lower-thread subsystem's set "LTO"; both start off, as the machine behaves while nothing
+    # has set them), and the needle and stitch plate chosen on the sewing screen's needle page:
+    # the single needle (width 0 mm) and the standard plate (9 mm opening), from which the
+    # condition manager's sewing-tool handler works out the needle's allowed range.
     "UIISettings": [
+        p(65, FLOAT, 0.0, 0.0, 9.0),       # TAV_NEEDLE_WIDTH
+        p(67, FLOAT, 9.0, 0.0, 9.0),       # TAV_STITCH_PLATE_WIDTH
         p(74, LONG, 35, 0, 100),           # TAV_DISPLAY_CONTRAST
         p(75, LONG, 85, 0, 100),           # TAV_DISPLAY_BRIGHTNESS
         p(90, BOOL, False, False, True),   # TAV_UPPER_THREAD_MONITOR_IS_ON
@@ -80,6 +84,16 @@ SETS = {
         p(500, FLOAT, 0.14, 0.0, None),    # TAV_PFP_SENSOR_RESOLUTION
         p(501, STRINGS, ["Polyester", "Cotton", "Rayon", "Metallic"]),  # TAV_TTA_AVAILABLE_THREADS
         p(502, STRING, "Polyester"),       # TAV_TTA_CURRENT_THREAD
+    ],
+    # The embroidery settings: the speed limit of embroidery in stitches a minute (1000, the
+    # embroidery's top speed, of which the stitching time takes 70 %), no basting stitches
+    # inserted, the hoop following the design while it is edited, and the colour layers left in
+    # the design's order.
+    "UIIEmbroidery": [
+        p(308, LONG, 1000, 60, 1000),      # EBY_SPEED_LIMIT
+        p(366, LONG, 0, 0, 2),             # EBY_INSERT_BASTING_STITCHES: 0 none, 1 design, 2 hoop
+        p(384, BOOL, True, False, True),   # EBY_MOVE_HOOP_WHILE_EDITING
+        p(498, BOOL, False, False, True),  # EBY_RESEQUENCE_COLOR_LAYERS
     ],
 }
 

@@ -320,7 +320,10 @@ TEST_F(ServicePageInformation, TheMenusESCShowsTheMainMenu)
     EXPECT_EQ(groupCard(), 0);
 }
 
-// Each read-out page at rest, and the language row of 1a, which is no button.
+// Each read-out page at rest, and the language row of 1a, which is no button. As the machine's
+// owners publish them on a new machine: 1b with the stitch-regulator foot's application version
+// line, empty; 1e with every line of the foot's identity, empty, and its resolutions 0.00 (no foot
+// has told them); 1h with the customer's four records, empty, each a button to edit it.
 TEST_F(ServicePageInformation, TheReadOutPages)
 {
     openMenu();

@@ -18,7 +18,8 @@
 // needle types (two shown, "Universal" highlighted, the arrows beside) and the sizes (ten places,
 // 60 to 110, 80 highlighted), the bar with the needle picture, the inactive previous arrow,
 // next, OK and ESC; setup_machine_languages "English" highlighted; setup_machine_information
-// the seven labelled lines; setup_machine_dealer the four dealer buttons. With the files of
+// the seven labelled lines, the stitch-regulator foot's application version empty (no foot has
+// told it); setup_machine_dealer the four dealer buttons. With the files of
 // SetupPageMachineFiles: setup_machine_needles_picture as the needles but the "Jeans" item showing
 // the needle picture (12 x 36) in its middle and no text, setup_machine_languages_two "English"
 // lit (cyan, blue text) over "French" (silver, black text). The trace card is drawn on a fixed

@@ -4,10 +4,9 @@
 // stacks hold after it, the animations on the virtual clock, and ESC and OK.
 //
 // The machine's own owners answer most of the page's parameters: the sewing controller's set
-// "SWC" (the speed limit 60..1200 at 1200, the tension offset without limits, which the window's
-// adapter reads as 0..1, so its buttons are touched from 0.5; the securing programme, the securing
-// at a thread cut and the tie-up switch) and the user interface's "UIISettings" (the presser foot
-// at a stop, 0..2, and its levitation, -1..1 mm).
+// "SWC" (the speed limit 60..1200 at 1200, the tension offset -0.5..0.5 at 0, so its minus goes
+// below 0; the securing programme, the securing at a thread cut and the tie-up switch) and the user
+// interface's "UIISettings" (the presser foot at a stop, 0..2, and its levitation, -1..1 mm).
 //
 // The knobs, worked out before the run (96 ticks a turn): the speed limit's mapping sweeps its
 // range of 1140 in 360 degrees, so -16 ticks are -190, a multiple of the step of 10; the
@@ -25,7 +24,8 @@
 //
 // The golden pictures were drawn on their first run and looked at: setup_sewing_card0 the speed
 // limit box (gauge, bar at the maximum with "1200", minus, knob, plus, reset), the tension
-// offset box (bar with "0", its default's bar) and the silver tie-up switch, the bar with the
+// offset box (bar at half its width with "0.0", minus and plus active) and the silver tie-up
+// switch, the bar with the
 // page icon, previous (disabled), next, OK and ESC; setup_sewing_card1 the programme with no
 // mode highlighted and no amount card, the switches off, the stop choice with needle up
 // highlighted, and below the thread cut box on its on-the-spot card (the set's 2), the
@@ -201,9 +201,11 @@ TEST_F(SetupPageSewing, SubCardZeroStepsItsValuesWithinTheirLimitsResetsAndToggl
         {"speed plus at the maximum", speed, 1200, SpeedPlus, 1200},
         {"speed minus at the minimum", speed, 60, SpeedMinus, 60},
         {"speed reset", speed, 500, SpeedReset, 1200},
-        {"offset plus", offset, 0.5F, OffsetPlus, 0.525F},
-        {"offset minus", offset, 0.5F, OffsetMinus, 0.475F},
-        {"offset reset", offset, 0.5F, OffsetReset, 0.0F},
+        {"offset plus", offset, 0.0F, OffsetPlus, 0.025F},
+        {"offset minus", offset, 0.0F, OffsetMinus, -0.025F},
+        {"offset minus at the minimum", offset, -0.5F, OffsetMinus, -0.5F},
+        {"offset plus at the maximum", offset, 0.5F, OffsetPlus, 0.5F},
+        {"offset reset", offset, 0.25F, OffsetReset, 0.0F},
         {"tie-up on", PARI::TAV_TIE_UP_STITCHES_ENABLED, 0, TieUp, 1},
         {"tie-up off", PARI::TAV_TIE_UP_STITCHES_ENABLED, 1, TieUp, 0},
     };

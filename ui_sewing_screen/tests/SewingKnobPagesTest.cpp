@@ -309,8 +309,8 @@ TEST_F(SewingKnobPages, TheBalancePageResetsTheFeedAndShowsTheUpperFeedInQuarter
 }
 
 // 2.25 highlights "2.0" alone; "4.0" writes 4.41 and takes the highlight; the twin and the
-// triple "3.0" are never highlighted together; the twin 8.0 (9.0) lies above the range's 6.5 and
-// is disabled, a touch on it asks for nothing.
+// triple "3.0" are never highlighted together; the twin 8.0 (9.0) lies within the machine's
+// needle range 0..9 of the set "UIISettings" and is enabled, a touch on it asks for 9.0.
 TEST_F(SewingKnobPages, TheNeedleChoicesWriteTheirWidthsAndHighlightTheCurrentOne)
 {
     showPage(4);
@@ -336,9 +336,9 @@ TEST_F(SewingKnobPages, TheNeedleChoicesWriteTheirWidthsAndHighlightTheCurrentOn
     EXPECT_EQ(lit(), std::vector<int>{13});
 
     EXPECT_TRUE(enabled(4, 14));
-    EXPECT_FALSE(enabled(4, 15));
+    EXPECT_TRUE(enabled(4, 15));
     pressWidget(pageRow(4, 15));
-    EXPECT_TRUE(owner->takeRequests().empty());
+    EXPECT_EQ(owner->takeRequests(), (Requests{{PARI::TAV_NEEDLE_WIDTH, 9.0F}}));
     pressWidget(pageRow(4, 20));
     EXPECT_EQ(owner->takeRequests(), (Requests{{PARI::TAV_STITCH_PLATE_WIDTH, 0.0F}}));
 }

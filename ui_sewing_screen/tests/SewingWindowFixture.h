@@ -363,7 +363,8 @@ private:
 // The parameters of the knob pages (balance, needle and stitch plate, thread tension,
 // presser-foot pressure, the orientation angles), each at its default: the balances 0 within
 // -1 to 1 and the upper feed's within -10 to 10 (room for a whole turn of 8), no sideways
-// motion, the standard needle within 0 to 6.5 (the twin 8.0 lies outside), the 9 mm plate,
+// motion, the standard needle within 0 to 6.5 and the 9 mm plate (the machine's set
+// "UIISettings" publishes both first, the needle within 0 to 9),
 // the tension 5 within 0 to 10 with the offset 0 within -2 to 2, the pressure 0.5 within -1 to
 // 3, and both angles 0 within 0 to 360 (one knob tick of 96 a turn is one degree).
 inline std::vector<SParameterRow> knobPageParameters()

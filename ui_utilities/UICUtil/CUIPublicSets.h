@@ -21,9 +21,10 @@ class CUIPublicSets : public UICI::IUIThing
 public:
     // The clock's alarm and display format; the display (contrast, language, GUI style), the
     // sewing light, the needles and the length of the sewing history; the bobbin winder (its
-    // switch, speed and fill-level sensor); and the values the service pages show.
+    // switch, speed and fill-level sensor); the values the service pages show; and the
+    // embroidery settings.
     static constexpr const char* kSetNames[] = {"UIIClock", "UIISettings", "UIIBobbinWinder",
-                                                "UIIServiceDisplay"};
+                                                "UIIServiceDisplay", "UIIEmbroidery"};
 
     CUIPublicSets();
     ~CUIPublicSets() override;
