@@ -34,12 +34,7 @@ public:
     {
         if (FSAI::IAbstractFactory::getInstance() != nullptr)
             return;
-        {
-            // The factory's probe goes into a folder of the test's own, not the build's data
-            // folder.
-            WinTestFolder scratch;
-            FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
-        }
+        FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
         m_installed = true;
     }
     ~CHostFileAccess()
