@@ -210,6 +210,7 @@ function(t52_add_tests name dir)
       set_tests_properties(${suite} PROPERTIES
         LABELS "${name}"
         TIMEOUT 300
+        FIXTURES_REQUIRED T52DataFolder
         ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
         ENVIRONMENT_MODIFICATION "T52_BUILD_DIR=set:${CMAKE_BINARY_DIR}")
     endif()
@@ -228,6 +229,7 @@ function(t52_add_tests name dir)
         LABELS "${name}"
         TIMEOUT 300
         RUN_SERIAL TRUE
+        FIXTURES_REQUIRED T52DataFolder
         ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
         ENVIRONMENT_MODIFICATION "T52_BUILD_DIR=set:${CMAKE_BINARY_DIR}")
   endif()
@@ -259,6 +261,7 @@ function(t52_add_tests name dir)
       set_tests_properties(${tgt}.shard${shard} PROPERTIES
         LABELS "${name}"
         TIMEOUT 1800
+        FIXTURES_REQUIRED T52DataFolder
         ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};GTEST_TOTAL_SHARDS=${T52_SHARDS};GTEST_SHARD_INDEX=${shard}"
         ENVIRONMENT_MODIFICATION "T52_BUILD_DIR=set:${CMAKE_BINARY_DIR}")
     endforeach()
@@ -271,8 +274,23 @@ function(t52_add_tests name dir)
     PROPERTIES
       LABELS "${name}"
       TIMEOUT 300
+      FIXTURES_REQUIRED T52DataFolder
       ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
       ENVIRONMENT_MODIFICATION "T52_BUILD_DIR=set:${CMAKE_BINARY_DIR}")
+endfunction()
+
+# The build's data folder is recorded before the first test program runs and compared after the
+# last: every test program requires the fixture, so CTest orders the two around them, also for a
+# selection (-R) of them. A difference fails DataFolderUnchanged, naming each file.
+function(t52_add_data_folder_check)
+  set(script ${CMAKE_SOURCE_DIR}/tools/datafolder_check.py)
+  set(list ${CMAKE_BINARY_DIR}/AppData.before-tests)
+  add_test(NAME DataFolderRecorded
+           COMMAND ${Python3_EXECUTABLE} ${script} record ${CMAKE_BINARY_DIR}/AppData ${list})
+  set_tests_properties(DataFolderRecorded PROPERTIES FIXTURES_SETUP T52DataFolder LABELS data)
+  add_test(NAME DataFolderUnchanged
+           COMMAND ${Python3_EXECUTABLE} ${script} compare ${CMAKE_BINARY_DIR}/AppData ${list})
+  set_tests_properties(DataFolderUnchanged PROPERTIES FIXTURES_CLEANUP T52DataFolder LABELS data)
 endfunction()
 
 # Every bench/*.cpp is one benchmark program with its own main (Google Benchmark's or its own).

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -203,6 +204,83 @@ TEST(DataFolderLock, AFolderWhereNoLockCanBeMadeBootsFromAPrivateCopyAndSaysSo)
 
     ASSERT_TRUE(run.signal(SIGTERM));
     EXPECT_EQ(run.waitForExit(), 0) << run.text();
+    // Ended, the run leaves nothing of its copy behind.
+    EXPECT_FALSE(fs::exists(copy)) << copy;
+    EXPECT_TRUE(fs::is_empty(temp));
+}
+
+// A folder "t52sim" in the user's data folder, made by hand and empty, or filled only in part:
+// the machine boots in it after it got the data folder's plain files it lacked, and a file it
+// had stays as it was. One that is no folder, or cannot be written, is refused with a line that
+// says why and what to do, and nothing of the data folder is used instead.
+TEST(MachineFolders, AnEmptyOrHalfFilledProgramFolderIsFilledAndBoots)
+{
+    for (bool half : {false, true})
+    {
+        SCOPED_TRACE(half ? "half filled" : "empty");
+        t52process::CMachineCopy machine;
+        ASSERT_FALSE(machine.dir.empty());
+        const fs::path shared = machine.dir / "shared";
+        const fs::path folder = shared / "t52sim";
+        fs::create_directories(folder);
+        std::vector<std::string> plain;
+        for (const fs::directory_entry& entry : fs::directory_iterator(machine.data()))
+            if (entry.is_regular_file() && entry.path().filename() != "checkreadwrite.txt")
+                plain.push_back(entry.path().filename().string());
+        std::sort(plain.begin(), plain.end());
+        ASSERT_GT(plain.size(), 4u);
+        // Half of the files, among them an archive, which the machine only reads: it is not
+        // copied again (its time stays), and a file of the user's own stays beside them.
+        const auto archive = std::find_if(plain.begin(), plain.end(), [](const std::string& name) {
+            return name.size() > 4 && name.compare(name.size() - 4, 4, ".zip") == 0;
+        });
+        ASSERT_NE(archive, plain.end());
+        const fs::file_time_type old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+        if (half)
+        {
+            for (size_t i = 0; i < plain.size(); i += 2)
+                fs::copy_file(machine.data() / plain[i], folder / plain[i]);
+            fs::copy_file(machine.data() / *archive, folder / *archive,
+                          fs::copy_options::overwrite_existing);
+            fs::last_write_time(folder / *archive, old);
+            writeFile(folder / "Notes.txt", "the user's");
+        }
+        t52process::CMachineRun run;
+        ASSERT_TRUE(bootRun(run, machine, {"XDG_DATA_HOME=" + shared.string()})) << run.text();
+        // The archives and the catalog (an import file of the data folder the boot takes in
+        // and removes).
+        for (const std::string& name : plain)
+            if (name.size() > 4 && (name.compare(name.size() - 4, 4, ".zip") == 0 ||
+                                    name.compare(name.size() - 4, 4, ".oba") == 0))
+            {
+                EXPECT_TRUE(fs::exists(folder / name)) << name;
+            }
+        if (half)
+        {
+            EXPECT_EQ(fs::last_write_time(folder / *archive), old) << *archive << " copied again";
+            EXPECT_EQ(readFile(folder / "Notes.txt"), "the user's");
+        }
+        EXPECT_TRUE(fs::exists(folder / "t52sim.lock")) << "the machine works there";
+        EXPECT_FALSE(fs::exists(machine.data() / "t52sim.lock"));
+        ASSERT_TRUE(run.signal(SIGTERM));
+        EXPECT_EQ(run.waitForExit(), 0) << run.text();
+    }
+
+    t52process::CMachineCopy machine;
+    ASSERT_FALSE(machine.dir.empty());
+    const fs::path shared = machine.dir / "shared";
+    writeFile(shared / "t52sim", "not a folder");
+    t52process::CMachineRun run;
+    ASSERT_TRUE(run.start(machine.dir, {"XDG_DATA_HOME=" + shared.string()}));
+    EXPECT_EQ(run.waitForExit(), 1);
+    EXPECT_EQ(run.text().rfind("t52sim: will not start on '" + (shared / "t52sim").string() +
+                                   "': it is no folder; remove it to work in the data folder " +
+                                   machine.data().string() + " instead",
+                               0),
+              0u)
+        << run.text();
+    EXPECT_EQ(run.text().find("boot:"), std::string::npos) << "nothing of it ran";
+    EXPECT_FALSE(fs::exists(machine.data() / "t52sim.lock"));
 }
 
 TEST(MachineFolders, ARestartRemovesLeftoversInTheMachinesFoldersAndKeepsTheCardsFiles)

@@ -9,6 +9,7 @@
 #include "io/IOPI/IStepperRampStrategy.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAWin32/CFileAccessFactory.h"
+#include "platform/win/tests/WinTestFolder.h"
 #include "serialisation/SERI/CGlobalFactory.h"
 #include "serialisation/SERI/CStringBufferReader.h"
 #include "serialisation/SERI/CXML2ObjStreamer.h"
@@ -35,6 +36,9 @@ public:
     {
         if (FSAI::IAbstractFactory::getInstance() == nullptr)
         {
+            // The factory's probe goes into a folder of the test's own, not the build's data
+            // folder; the files read here are named by whole paths.
+            WinTestFolder scratch;
             FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
             m_owned = true;
         }

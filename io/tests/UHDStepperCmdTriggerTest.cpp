@@ -18,6 +18,7 @@
 #include "main_shaft/UMSI/CMsgUMSPositionWindowReached.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAWin32/CFileAccessFactory.h"
+#include "platform/win/tests/WinTestFolder.h"
 #include "runtime/tests/MSGITestSupport.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +94,12 @@ protected:
     void SetUp() override
     {
         CMessagingFixture::SetUp();
-        FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
+        {
+            // The factory's probe goes into a folder of the test's own, not the build's data
+            // folder; drive V: names the files read.
+            WinTestFolder scratch;
+            FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
+        }
         handler = std::make_unique<CTestThread>("Needle", 12);
         shaft = std::make_unique<CTestThread>("UMS", 13);
         shaft->run([this] {

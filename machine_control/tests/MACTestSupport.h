@@ -5,7 +5,15 @@
 #include "main_shaft/UMSI/CMsgUMSDisableStartResult.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAWin32/CFileAccessFactory.h"
+#include "platform/win/WinFolders.h"
+#include "platform/win/WinPath.h"
 #include "platform/win/tests/WinTestFolder.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <stdlib.h>
 
 namespace MACTest
 {
@@ -34,6 +42,21 @@ public:
     {
         if (FSAI::IAbstractFactory::getInstance() != nullptr)
             return;
+        // The factory works in the data folder beside the program: here a copy of the build's,
+        // so that nothing it writes there (its read-write probe) or tidies away touches the
+        // folder a user boots from.
+        m_modulePath = WinFolders::getModulePath();
+        std::string pattern = (std::filesystem::temp_directory_path() / "t52mac.XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr)
+        {
+            m_copy = pattern;
+            std::error_code ignored;
+            std::filesystem::copy(WinPath::toHost(WinPath::folderPart(m_modulePath) + "AppData"),
+                                  m_copy / "AppData", std::filesystem::copy_options::recursive,
+                                  ignored);
+            std::filesystem::create_directories(m_copy / "AppData", ignored);
+            WinFolders::setModulePath((m_copy / "t52test").string());
+        }
         FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
         m_installed = true;
     }
@@ -41,12 +64,20 @@ public:
     {
         if (m_installed)
             FSAI::IAbstractFactory::deleteInstance();
+        if (m_copy.empty())
+            return;
+        WinFolders::setModulePath(m_modulePath);
+        m_previousFolder.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_copy, ignored);
     }
     CHostFileAccess(const CHostFileAccess&) = delete;
     CHostFileAccess& operator=(const CHostFileAccess&) = delete;
 
 private:
-    WinCurrentFolderGuard m_previousFolder;
+    std::optional<WinCurrentFolderGuard> m_previousFolder{std::in_place};
+    std::string m_modulePath;
+    std::filesystem::path m_copy;
     bool m_installed = false;
 };
 

@@ -16,6 +16,7 @@
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "platform/oxf/OMReactive.h"
+#include "platform/win/tests/WinTestFolder.h"
 #include "runtime/SYMI/IManagerCB.h"
 #include "serialisation/SERI/CTextFileInput.h"
 
@@ -207,7 +208,12 @@ private:
 inline bool readFile(SERI::IComplexType& object, const std::string& file)
 {
     if (FSAI::IAbstractFactory::getInstance() == nullptr)
+    {
+        // The factory's probe goes into a folder of the test's own, not the build's data
+        // folder; the file is named by its whole path.
+        WinTestFolder scratch;
         FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
+    }
     SERI::CTextFileInput input(file, "", 2, false);
     bool ok = input.isOk();
     if (ok)

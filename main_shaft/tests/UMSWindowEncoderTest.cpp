@@ -22,6 +22,7 @@
 #include "parameters/PARI/EParameterId.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAWin32/CFileAccessFactory.h"
+#include "platform/win/tests/WinTestFolder.h"
 #include "runtime/tests/MSGITestSupport.h"
 #include "scripts/tests/CMDITraceCapture.h"
 #include "serialisation/EXMI/EExceptionId.h"
@@ -595,6 +596,9 @@ TEST_F(UMSWindowEncoderTest, TheMachineWindowTableLoadsAndResolves)
     m_manager = std::make_unique<CWindowEncoderManager>(m_ums->get());
     if (FSAI::IAbstractFactory::getInstance() == nullptr)
     {
+        // The factory's probe goes into a folder of the test's own, not the build's data
+        // folder.
+        WinTestFolder scratch;
         FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
     }
     SERI::CTextFileInput input(file, "", 2, false);

@@ -158,6 +158,13 @@ bool CPublicParamSetPacker::CParamSetMsgHandler::save()
     CReadParamSet collected;
     m_packer->commitTempValues(collected);
     m_packer->clearLayer(TEMP, collected);
+    // The effective values stay as they were, but the layers moved: what was published last
+    // must say so, or a reader of the saved (USER) values, such as the customer settings
+    // written to the card, takes the values of the save before.
+    if (collected.size() != 0)
+    {
+        sendSet(collected);
+    }
     if (m_owner == nullptr || !m_owner->canStore())
     {
         return true;

@@ -37,7 +37,8 @@ public:
     // is (clamped, or unchanged when refused). Ignored: empty, an id outside the set, refused
     // by a callback.
     void handleChangeRequest(const CParameterPtr& requested);
-    // Commit TEMP to USER, clear TEMP and store, when modified; false when a store failed.
+    // Commit TEMP to USER, clear TEMP, publish the committed parameters and store, when
+    // modified; false when a store failed.
     bool save();
     // Stores the packer and waits; a failure is traced and leaves the packer modified.
     bool store();

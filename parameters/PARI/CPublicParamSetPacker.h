@@ -65,9 +65,10 @@ public:
     }
     // The ids that the last initialize took from the definition, in the definition's order.
     const std::vector<int16_t>& getTakenFromDefinition() const { return m_takenFromDefinition; }
-    // When the set was modified: TEMP values go into USER, TEMP is cleared, and the set is
-    // stored when storing is allowed. False only when a store failed: that is traced in the
-    // zone "PARI" and the set stays modified, so a later save tries again.
+    // When the set was modified: TEMP values go into USER, TEMP is cleared, the committed
+    // parameters are published in their new layers, and the set is stored when storing is
+    // allowed. False only when a store failed: that is traced in the zone "PARI" and the set
+    // stays modified, so a later save tries again.
     bool save();
 
     void getParameter(CParameterPtr& out, int16_t id) const;

@@ -320,7 +320,15 @@ TEST_F(PublicParamSetTest, SaveCommitsTempToUserAndStoresOnlyAModifiedSet)
         sender.send();
     });
     run([this] {
-        EXPECT_EQ((std::vector<std::string>{"store"}), log) << "a save publishes nothing";
+        // The committed value is published in its new layers, before the store, and the owner's
+        // callbacks hear nothing: the effective value did not change.
+        EXPECT_EQ((std::vector<std::string>{"changed 1=750", "store"}), log);
+        const CParameterPtr published =
+            PARI::CMsgPARParameterChanged::browseLastParameter(PARI::SEW_MAX_SPEED);
+        ASSERT_FALSE(published.isNull());
+        EXPECT_FALSE(published->isLayerSet(PARI::TEMP));
+        ASSERT_TRUE(published->isLayerSet(PARI::USER));
+        EXPECT_EQ(750, published->getValue(PARI::USER, true)->getLong());
         EXPECT_EQ(750, publicSetLong(set->getSet(), PARI::SEW_MAX_SPEED, PARI::USER));
         EXPECT_FALSE(set->getSet().findParameter(PARI::SEW_MAX_SPEED)->isLayerSet(PARI::TEMP));
         EXPECT_FALSE(set->getPacker()->isModified());
@@ -445,7 +453,9 @@ TEST_F(PublicParamSetTest, AutoSaveStoresAfterEveryChangeThatReachesTheCallbacks
         EXPECT_TRUE(sender.sendLong(PARI::SEW_MAX_SPEED, 720));
     });
     run([this] {
-        EXPECT_EQ((std::vector<std::string>{"changed 1=720", "told 1", "store"}), log);
+        // The answer, then the save's announcement of the value in its saved layer.
+        EXPECT_EQ((std::vector<std::string>{"changed 1=720", "told 1", "changed 1=720", "store"}),
+                  log);
         EXPECT_FALSE(set->getSet().findParameter(PARI::SEW_MAX_SPEED)->isLayerSet(PARI::TEMP))
             << "saved into USER";
         set->getSet().findParameter(PARI::SEW_MAX_SPEED)->setTempValue(new CVariant(730));

@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -37,6 +39,16 @@ void fsaWin32Error(const std::string& text)
     {
         RcPtr<BTI::ITypedWriter> trace;
         g_fsaWin32Zone.getWriter(trace, TCSI::eError, TCSI::eDefault);
+        trace->write(text);
+    }
+}
+
+void fsaWin32Warning(const std::string& text)
+{
+    if (g_fsaWin32Zone.isEnabled(TCSI::eWarning))
+    {
+        RcPtr<BTI::ITypedWriter> trace;
+        g_fsaWin32Zone.getWriter(trace, TCSI::eWarning, TCSI::eDefault);
         trace->write(text);
     }
 }
@@ -85,7 +97,12 @@ WinFiles::ELinks fsaWin32Links(const std::string& path)
 
 CFileAccessFactory::CFileAccessFactory(WinFolderLock* folderLock)
 {
-    chooseCurrentFolder();
+    if (!chooseCurrentFolder())
+    {
+        // The program's folder cannot be used: said, and nothing of it is touched further.
+        m_folderRefused = true;
+        return;
+    }
     if (folderLock != nullptr && !lockCurrentFolder(*folderLock))
     {
         // Another machine's folder: nothing of it is touched.
@@ -95,7 +112,22 @@ CFileAccessFactory::CFileAccessFactory(WinFolderLock* folderLock)
     removeLeftovers();
 }
 
-void CFileAccessFactory::chooseCurrentFolder()
+CFileAccessFactory::~CFileAccessFactory()
+{
+    if (m_privateFolder.empty())
+        return;
+    // Nothing written into a private copy is used by a later start, so none of it stays behind.
+    // Removing it never follows a link out of it.
+    if (WinFolders::getCurrentFolder() == m_privateFolder)
+        WinFolders::setCurrentFolder(m_privateSource);
+    std::error_code error;
+    std::filesystem::remove_all(m_privateFolder, error);
+    if (error)
+        fsaWin32Alarm("the private copy " + m_privateFolder +
+                      " could not be removed: " + error.message());
+}
+
+bool CFileAccessFactory::chooseCurrentFolder()
 {
     const std::string modulePath = WinFolders::getModulePath();
     const std::string moduleFolder = WinPath::folderPart(modulePath);
@@ -108,10 +140,7 @@ void CFileAccessFactory::chooseCurrentFolder()
     if (!WinFiles::exists(common))
         WinFiles::createFolder(common);
     if (!baseName.empty() && WinFiles::exists(common) && exists(common + "\\" + baseName))
-    {
-        WinFolders::setCurrentFolder(common + "\\" + baseName);
-        return;
-    }
+        return useProgramFolder(common + "\\" + baseName, dataFolder);
 
     // The probe file is left in place: it proves the data folder writable on later starts too.
     // A link in its place is not written through: it would truncate whatever it points at.
@@ -119,9 +148,61 @@ void CFileAccessFactory::chooseCurrentFolder()
                                            WinFiles::ELinks::eRefuse))
     {
         std::fclose(probe);
-        return;
+        return true;
     }
     useTemporaryCopy(dataFolder, "cannot be written (" + WinFiles::lastError() + ")");
+    return true;
+}
+
+bool CFileAccessFactory::useProgramFolder(const std::string& folder, const std::string& dataFolder)
+{
+    const std::string host = WinPath::toHost(folder);
+    const std::string remedy =
+        "; remove it to work in the data folder " + WinPath::toHost(dataFolder) + " instead";
+    WinFileAttributes attributes;
+    if (!WinFiles::getAttributes(folder, attributes) || !attributes.isFolder)
+    {
+        fsaWin32Alarm("will not start on '" + host + "': it is no folder" + remedy);
+        return false;
+    }
+    if (::access(host.c_str(), R_OK | W_OK | X_OK) != 0)
+    {
+        fsaWin32Alarm("will not start on '" + host + "': it cannot be read and written (" +
+                      std::strerror(errno) + "); give this user that access to it" + remedy);
+        return false;
+    }
+    WinFolders::setCurrentFolder(folder);
+    // The lock file stays from the first use on: a folder the machine has worked in is left as
+    // it is, so that what a boot took in and removed (the catalog's import file) never comes
+    // back.
+    if (exists(folder + "\\" + WinFolderLock::FILE_NAME))
+        return true;
+
+    // A folder made by hand starts empty, or a copy was cut short: on its first use it gets the
+    // data folder's plain files it lacks, as the private copy does, and keeps every file it has.
+    int copied = 0;
+    for (WinFindFile find(dataFolder + "\\*"); find.hasEntry(); find.next())
+    {
+        const WinFindData& entry = find.entry();
+        if (entry.isFolder || entry.name == "checkreadwrite.txt" ||
+            entry.name == WinFolderLock::FILE_NAME || exists(folder + "\\" + entry.name))
+            continue;
+        const std::string copy = folder + "\\" + entry.name;
+        if (!WinFiles::copyFile(dataFolder + "\\" + entry.name, copy, true))
+        {
+            fsaWin32Alarm("will not start on '" + host + "': it lacks the data folder's '" +
+                          entry.name + "', which cannot be copied into it (" +
+                          WinFiles::lastError() + ")" + remedy);
+            return false;
+        }
+        WinFiles::setReadOnly(copy, false);
+        ++copied;
+    }
+    if (copied > 0)
+        fsaWin32Warning(std::to_string(copied) + " files of the data folder " +
+                        WinPath::toHost(dataFolder) + " copied into '" + host +
+                        "', which lacked them");
+    return true;
 }
 
 bool CFileAccessFactory::lockCurrentFolder(WinFolderLock& lock)
@@ -182,6 +263,8 @@ bool CFileAccessFactory::useTemporaryCopy(const std::string& source, const std::
     }
     WinFolders::setCurrentFolder(folder);
     m_private = true;
+    m_privateFolder = folder;
+    m_privateSource = source;
     return true;
 }
 

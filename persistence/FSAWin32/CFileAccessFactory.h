@@ -1,9 +1,12 @@
 // The host's file access factory. Its construction chooses the process's current folder once:
-// a folder named after the program in the shared application-data folder when there is one,
-// else the data folder "AppData" beside the program when it can be written (proved by the probe
-// file "checkreadwrite.txt"), else a copy of that folder's plain files in a private folder made
-// for this run in the temporary folder (reported as an error: nothing written there is kept for
-// the next start).
+// a folder named after the program in the shared application-data folder when there is one
+// (on its first use, before it holds the lock file, given the data folder's plain files it
+// lacks, so that an empty or half-filled one works; one that is no folder, cannot be written or
+// cannot be filled is refused, saying why and what to do), else the data folder "AppData" beside
+// the program when it can be written (proved by the probe file "checkreadwrite.txt"), else a copy
+// of that folder's plain files in a private folder made for this run in the temporary folder
+// (reported as an error: nothing written there is kept for the next start, and the folder is
+// removed with the factory).
 //
 // The program gives it its folder lock: one machine per folder it uses. The lock is taken in
 // the folder chosen; a folder whose lock another process holds is refused (said on the error
@@ -20,6 +23,8 @@
 
 #include "persistence/FSAI/IAbstractFactory.h"
 
+#include <string>
+
 class WinFolderLock;
 
 namespace FSAWin32
@@ -31,9 +36,12 @@ public:
     // folderLock: the program's lock on the folder it uses, taken here; none for a factory
     // that shares its folder knowingly (the tests' own).
     explicit CFileAccessFactory(WinFolderLock* folderLock = nullptr);
+    // Removes the private copy this run worked in, when it had one.
+    ~CFileAccessFactory() override;
 
-    // True when the folder chosen is another machine's, or no folder of this run's own could
-    // be had: the program must not start (the reason was said on the error output).
+    // True when the folder chosen is another machine's, the program's folder in the shared
+    // application data cannot be used, or no folder of this run's own could be had: the program
+    // must not start (the reason was said on the error output).
     bool isFolderRefused() const { return m_folderRefused; }
 
     bool deleteFile(const std::string& path) override;
@@ -48,7 +56,11 @@ public:
     FSAI::IWriter* createReplacement(const std::string& path, const std::string& backup) override;
 
 private:
-    void chooseCurrentFolder();
+    // False when the program's folder in the shared application data must be refused.
+    bool chooseCurrentFolder();
+    // Makes the program's folder current after giving it the data folder's plain files it
+    // lacks; false, said, when it cannot be used.
+    bool useProgramFolder(const std::string& folder, const std::string& dataFolder);
     // Takes the lock in the current folder, moving to a private copy when none can be made
     // there; false when the folder must be refused.
     bool lockCurrentFolder(WinFolderLock& lock);
@@ -60,6 +72,9 @@ private:
 
     bool m_private = false;
     bool m_folderRefused = false;
+    // The private copy (a host path) and the data folder it copies.
+    std::string m_privateFolder;
+    std::string m_privateSource;
 };
 
 } // namespace FSAWin32

@@ -173,14 +173,97 @@ TEST_F(FileAccessTest, FilesPlantedInTheTemporaryFolderAreNeitherUsedNorWrittenT
     EXPECT_EQ(folder.read("outside.bin"), "outside");
     EXPECT_EQ(folder.read("temp/startupscripts.zip"), "planted");
 
-    // Each start has a folder of its own: what the previous run wrote is not taken up.
+    // Each start has a folder of its own: what the previous run wrote is gone with its folder.
+    EXPECT_FALSE(std::filesystem::exists(first)) << first;
     WinFolders::setCurrentFolder(folder.data());
     CStderrCapture quiet;
     FSAWin32::CFileAccessFactory second;
     EXPECT_NE(WinFolders::getCurrentFolder(), first);
     EXPECT_EQ(readAll(second, "ParamEEPromBackup.bin"), "factory image");
-    EXPECT_EQ(folder.read(first.substr(folder.root.size() + 1) + "/ParamEEPromBackup.bin"),
-              "changed image");
+}
+
+// The private copy goes with the factory, links in it removed as links: their targets stay.
+TEST_F(FileAccessTest, APrivateCopyIsRemovedWhenTheFactoryEnds)
+{
+    blockProbe(folder);
+    folder.write("AppData/ClassCatalog.oba", "catalog");
+    folder.write("outside.bin", "outside");
+    std::string copy;
+    {
+        CStderrCapture quiet;
+        FSAWin32::CFileAccessFactory factory;
+        copy = WinFolders::getCurrentFolder();
+        ASSERT_EQ(copy.rfind(folder.root + "/temp/", 0), 0u) << copy;
+        std::filesystem::create_directories(copy + "/Written");
+        std::filesystem::create_symlink(folder.root + "/outside.bin", copy + "/Link.bin");
+    }
+    EXPECT_FALSE(std::filesystem::exists(copy)) << copy;
+    EXPECT_TRUE(std::filesystem::is_empty(folder.root + "/temp"));
+    EXPECT_EQ(folder.read("outside.bin"), "outside");
+    EXPECT_EQ(folder.read("AppData/ClassCatalog.oba"), "catalog");
+}
+
+// The program's folder in the shared application data, empty or half filled: it gets the data
+// folder's plain files it lacks, keeps the ones it has, takes neither the probe nor a lock file,
+// and becomes the current folder; the data folder is not written.
+TEST_F(FileAccessTest, AnEmptyOrHalfFilledProgramFolderGetsWhatItLacks)
+{
+    folder.write("AppData/ClassCatalog.oba", "catalog");
+    folder.write("AppData/startupscripts.zip", "shipped");
+    folder.write("AppData/t52sim.lock", "");
+    folder.write("AppData/checkreadwrite.txt", "");
+    folder.write("AppData/Sub/inner.txt", "inner");
+    for (bool half : {false, true})
+    {
+        SCOPED_TRACE(half ? "half" : "empty");
+        std::filesystem::remove_all(folder.root + "/common");
+        std::filesystem::create_directories(folder.root + "/common/t52sim");
+        if (half)
+            folder.write("common/t52sim/startupscripts.zip", "the user's");
+        WinFolders::setCurrentFolder(folder.data());
+        CMDITest::CTraceCapture traces;
+        FSAWin32::CFileAccessFactory factory;
+        EXPECT_FALSE(factory.isFolderRefused());
+        EXPECT_EQ(WinFolders::getCurrentFolder(), folder.root + "/common/t52sim");
+        EXPECT_EQ(folder.read("common/t52sim/ClassCatalog.oba"), "catalog");
+        EXPECT_EQ(folder.read("common/t52sim/startupscripts.zip"), half ? "the user's" : "shipped");
+        EXPECT_FALSE(folder.has("common/t52sim/t52sim.lock"));
+        EXPECT_FALSE(folder.has("common/t52sim/checkreadwrite.txt"));
+        EXPECT_FALSE(folder.has("common/t52sim/Sub"));
+        const std::string traced = traces.takeContaining("copied into");
+        EXPECT_EQ(
+            traced.rfind(std::string("3 ") + (half ? "1" : "2") + " files of the data folder", 0),
+            0u)
+            << traced;
+    }
+}
+
+// A program folder the machine has worked in (its lock file is there) is left as it is: what a
+// boot took in and removed is not brought back.
+TEST_F(FileAccessTest, AProgramFolderThatWasUsedGetsNothing)
+{
+    folder.write("AppData/EmulatorKR7_V28.45.90_1.xml", "import");
+    folder.write("common/t52sim/ClassCatalog.oba", "catalog");
+    folder.write("common/t52sim/t52sim.lock", "");
+    FSAWin32::CFileAccessFactory factory;
+    EXPECT_EQ(WinFolders::getCurrentFolder(), folder.root + "/common/t52sim");
+    EXPECT_FALSE(folder.has("common/t52sim/EmulatorKR7_V28.45.90_1.xml"));
+}
+
+// A program folder that is no folder is refused, saying why and what to do; nothing is copied
+// and the program must not start.
+TEST_F(FileAccessTest, AProgramFolderThatIsNoFolderIsRefused)
+{
+    folder.write("AppData/ClassCatalog.oba", "catalog");
+    folder.write("common/t52sim", "a file");
+    CStderrCapture errors;
+    FSAWin32::CFileAccessFactory factory;
+    EXPECT_TRUE(factory.isFolderRefused());
+    EXPECT_EQ(errors.text(), "t52sim: will not start on '" + folder.root +
+                                 "/common/t52sim': it is no folder; remove it to work in the "
+                                 "data folder " +
+                                 folder.data() + " instead\n");
+    EXPECT_EQ(folder.read("common/t52sim"), "a file");
 }
 
 TEST_F(FileAccessTest, ACopyCutByAFullDiskIsNeverTakenForTheMachinesOwnOnALaterStart)

@@ -11,6 +11,7 @@
 #include "parameters/tests/PublicSetTestSupport.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAWin32/CFileAccessFactory.h"
+#include "platform/win/tests/WinTestFolder.h"
 #include "presser_foot/PFRKR7/CPresserFootRecognition.h"
 #include "presser_foot/PFRKR7/CPresserFootRecognitionMGR.h"
 #include "presser_foot/PFRKR7/PFRKR7Events.h"
@@ -69,7 +70,12 @@ protected:
         CMessagingFixture::SetUp();
         PARI::CMsgPARParameterChanged::forgetLastParameters();
         THM::CThreadMGR::createInstance();
-        FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
+        {
+            // The factory's probe goes into a folder of the test's own, not the build's data
+            // folder.
+            WinTestFolder scratch;
+            FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
+        }
         IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
         m_persistence = std::make_unique<pubset::CMemoryPersistence>();
         m_lms = std::make_unique<PFRTest::CFakeLengthMeasurementMGR>();

@@ -8,6 +8,7 @@
 #include "scripts/CMDI/CCmdComposite.h"
 #include "scripts/CMDI/CCmdConditional.h"
 #include "scripts/CMDI/CCmdCopyFile.h"
+#include "scripts/CMDI/CCmdDeleteFile.h"
 #include "scripts/CMDI/CCmdFail.h"
 #include "scripts/CMDI/CCmdFromFile.h"
 #include "scripts/CMDI/CCmdIncrementVariable.h"
@@ -65,6 +66,7 @@ void registerCommandCreators()
     CCmdLogVariables::registerClass();
     CCmdCopyFile::registerClass();
     CCmdCompareFiles::registerClass();
+    CCmdDeleteFile::registerClass();
     CCmdFail::registerClass();
     CCmdAbortSession::registerClass();
 }

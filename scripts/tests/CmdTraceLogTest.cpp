@@ -89,6 +89,11 @@ std::string compareFiles(const std::string& first, const std::string& second)
                                            quoted(second) + "</SecondPath>");
 }
 
+std::string deleteFile(const std::string& name)
+{
+    return element("CCmdDeleteFile", "<FileName>" + quoted(name) + "</FileName>");
+}
+
 // The script output of every session as "<session id> <text>", taken on the sender's thread.
 class COutputLines : public CMDI::CMsgCMDOutput::CMsgCMDOutputReceiver
 {
@@ -511,6 +516,61 @@ TEST_F(CmdCopyFileTest, CompareFilesPassesOnlyForEqualFiles)
                                             c.second + " are not equal: " + c.why);
     }
     EXPECT_TRUE(m_folder.read("AppData/PC_CARD/copy.bin") == content);
+}
+
+// A script removes only a file on a memory card: the file goes, one that is not there is
+// nothing to remove; a folder, a link to the trust list or out of the machine's folders, the
+// machine's own files and paths leaving the machine's folders are refused with one line and
+// stay.
+TEST_F(CmdCopyFileTest, DeleteFileRemovesOnlyAFileOnACard)
+{
+    m_folder.write("AppData/PC_CARD/test.bin", "test");
+    m_folder.write("AppData/EBY_PC_CARD/design.bin", "design");
+    m_folder.write("AppData/PC_CARD/Folder/inner.txt", "inner");
+    m_folder.write("AppData/trusted-imports.txt", "list");
+    m_folder.write("AppData/ClassCatalog.oba", "catalog");
+    std::filesystem::create_symlink(m_folder.data() + "/trusted-imports.txt",
+                                    m_folder.data() + "/PC_CARD/list.lnk");
+    m_folder.write("outside.bin", "outside");
+    std::filesystem::create_symlink(m_folder.root + "/outside.bin",
+                                    m_folder.data() + "/PC_CARD/link.bin");
+    const char* const card = "only a file on a memory card may be removed";
+    const struct
+    {
+        const char* name;
+        const char* outcome;
+        const char* why;
+        const char* gone;
+    } cases[] = {
+        {"PC_CARD\\test.bin", "=S", "", "AppData/PC_CARD/test.bin"},
+        {"EBY_PC_CARD\\design.bin", "=S", "", "AppData/EBY_PC_CARD/design.bin"},
+        {"PC_CARD\\none.bin", "=S", "", nullptr},
+        {"PC_CARD\\link.bin", "=F", card, nullptr},
+        {"PC_CARD\\Folder", "=F", "it is a folder", nullptr},
+        {"PC_CARD\\list.lnk", "=F", "trusted-imports.txt is the machine's own", nullptr},
+        {"ClassCatalog.oba", "=F", card, nullptr},
+        {"PC_CARD\\..\\ClassCatalog.oba", "=F", card, nullptr},
+        {"..\\outside.bin", "=F", card, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(runCommands({deleteFile(c.name)}), c.outcome);
+        const std::string traced = m_traces.take("CCmdDeleteFile");
+        EXPECT_EQ(traced, *c.why == 0 ? std::string()
+                                      : std::string("2 CCmdDeleteFile: Cannot remove ") + c.name +
+                                            ": " + c.why);
+        if (c.gone != nullptr)
+        {
+            EXPECT_FALSE(m_folder.has(c.gone));
+        }
+    }
+    EXPECT_EQ(m_folder.read("outside.bin"), "outside");
+    EXPECT_EQ(m_folder.read("AppData/PC_CARD/Folder/inner.txt"), "inner");
+    EXPECT_EQ(m_folder.read("AppData/trusted-imports.txt"), "list");
+    EXPECT_TRUE(m_folder.has("AppData/PC_CARD/list.lnk"));
+    EXPECT_TRUE(m_folder.has("AppData/PC_CARD/link.bin"));
+    EXPECT_EQ(m_folder.read("AppData/ClassCatalog.oba"), "catalog");
 }
 
 } // namespace CmdTraceLogTests

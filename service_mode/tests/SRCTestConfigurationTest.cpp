@@ -3,6 +3,7 @@
 // walk through the steps, and the files checked against xmllint and python3's ElementTree.
 #include "service_mode/tests/SRCTraceLines.h"
 
+#include "machine_control/tests/MACTestSupport.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "platform/win/WinFolders.h"
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -61,8 +63,7 @@ protected:
     void SetUp() override
     {
         OSSWin32::COSServiceMGR::installDefault();
-        if (FSAI::IAbstractFactory::getInstance() == nullptr)
-            FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
+        m_fileAccess.emplace();
         m_folder = fs::temp_directory_path() /
                    ("src-ptconfig-" + std::to_string(::getpid()) + "-" +
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -92,6 +93,8 @@ protected:
     std::unique_ptr<SRC::CTestConfiguration> m_configuration =
         std::make_unique<SRC::CTestConfiguration>();
     SRCTest::CTraceLines m_trace;
+    // The file access works in a copy of the build's data folder, never in the build's own.
+    std::optional<MACTest::CHostFileAccess> m_fileAccess;
     fs::path m_folder;
     std::string m_oldFolder;
 };

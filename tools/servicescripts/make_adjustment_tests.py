@@ -16,7 +16,8 @@ saying so. Stopped, a test stops what it moved, prints "Test aborted" (the share
   TAV_FEATURE_STRING_VALUE (the page's message field) and waits for the thread-cutter key
   (THREAD_CUTTER_KEY) to be pressed and let go, so each press runs one step; then it reports
   Running, moves the console stepper to the step's position
-  and prints it. It passes after the last step.
+  and prints it. It passes after the last step. However it ends (passed, failed or stopped), it
+  clears TAV_FEATURE_STRING_VALUE again, which the other service pages show too.
 - TestStartStopUnit: waits for the start key (which arms the upper shaft security), then runs
   the main motor at the speed the start-stop unit's slider sets (the window "TAV_SSU_SLIDER_POS"
   of CCmdUMSStartMoveToWindow: 100 rpm at the slider's lower end up to MAX_RPM at its upper end),
@@ -181,7 +182,10 @@ def script(comment, commands):
 
 
 def thread_cutting_test():
-    pad = "    "
+    top = "    "
+    # The steps run inside a try, so that whatever ends the test clears the instruction: the
+    # message field is the service pages' shared one, and a later page would show it still.
+    pad = top + "      "
     commands = [set_abort(pad),
                 instruction("Press the start key", pad),
                 trace("Thread cutter: press the start key", pad),
@@ -200,10 +204,15 @@ def thread_cutting_test():
                      response(1, pad),
                      console_to(steps, pad),
                      trace(f"Thread cutter step {number}: console at {steps} steps", pad)]
-    commands += [instruction("Thread cutter test done", pad)]
+    commands += [trace("Thread cutter test done", pad)]
+    cleared_and_failed = slot("CommandCatch", "CCmdComposite",
+                              composite([instruction("", pad), fail(pad)], top + "  "), top + "  ")
+    steps = slot("CommandTry", "CCmdComposite", composite(commands, top + "  "), top + "  ")
     return script(
         "Thread cutter test: after the start key the needle goes to its top stop; then each step\n"
-        "     of the cut waits for the thread cutter key and moves the console stepper.", commands)
+        "     of the cut waits for the thread cutter key and moves the console stepper. The\n"
+        "     instruction is cleared when the test ends, passed, failed or stopped.",
+        [element("CCmdTryCatch", steps + cleared_and_failed, top), instruction("", top)])
 
 
 def start_stop_unit_test():

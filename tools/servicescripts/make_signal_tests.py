@@ -20,7 +20,8 @@ it on (result 7) at the start and off (5) at the end, and answering each stop it
 The magnet test switches the basting magnet on and off every second until it is stopped, then
 off, and passes. The USB host test copies the script archive to the card "PC_CARD" (as
 "ServiceUSBTest.bin"), reads it back and compares it with the archive (CCmdCompareFiles): it
-passes when both are equal and fails when the card cannot be written or the copy differs.
+passes when both are equal and fails when the card cannot be written or the copy differs; either
+way it removes its file from the card again (CCmdDeleteFile).
 """
 import os
 import sys
@@ -217,17 +218,29 @@ def magnet_test():
 
 def usb_test():
     pad = "    "
+    inner = pad + "      "
     card_file = xml_text(USB_FILE)
+
+    def remove(at):
+        return element("CCmdDeleteFile", f'{at}  <FileName>"{card_file}"</FileName>\n', at)
+
+    write_and_compare = composite("CommandTry", [
+        element("CCmdCopyFile", f'{inner}  <SourcePath>"{ARCHIVE}"</SourcePath>\n'
+                                f'{inner}  <DestinationPath>"{card_file}"</DestinationPath>\n',
+                inner),
+        trace("USB host: reading back", inner),
+        element("CCmdCompareFiles", f'{inner}  <FirstPath>"{ARCHIVE}"</FirstPath>\n'
+                                    f'{inner}  <SecondPath>"{card_file}"</SecondPath>\n', inner),
+        trace("USB host: the file read back is equal", inner)],
+        pad + "  ")
+    # The card is the customer's: the test file goes whether the test passes or fails.
+    removed_and_failed = composite("CommandCatch", [remove(inner), fail(inner)], pad + "  ")
     return script(
-        f"USB host test: writes the script archive to the card as {USB_FILE}, reads it back and\n"
-        "     compares it with the archive.",
+        f"USB host test: writes the script archive to the card as {USB_FILE}, reads it back,\n"
+        "     compares it with the archive and removes it from the card, also when it fails.",
         [trace("USB host: writing to the card", pad),
-         element("CCmdCopyFile", f'{pad}  <SourcePath>"{ARCHIVE}"</SourcePath>\n'
-                                 f'{pad}  <DestinationPath>"{card_file}"</DestinationPath>\n', pad),
-         trace("USB host: reading back", pad),
-         element("CCmdCompareFiles", f'{pad}  <FirstPath>"{ARCHIVE}"</FirstPath>\n'
-                                     f'{pad}  <SecondPath>"{card_file}"</SecondPath>\n', pad),
-         trace("USB host: the file read back is equal", pad)])
+         try_catch("Element", write_and_compare, removed_and_failed, pad),
+         remove(pad)])
 
 
 def main():

@@ -701,23 +701,30 @@ public:
     void writeTo(SERI::IOutputStreamer& stream);
 
     // The embroidery snapshot: the designs with their threads in "ebysnapshot.dat" (binary:
-    // version 2, the thread list as a parameter set, the designs as the set writes itself) and
-    // the hoop with the position of the reference stitch in "ebysnapshot.xml" (XML: version 2,
-    // hoop, x, y). The reference stitch is the first stitch of the first design that is not the
-    // basting design (0, 0 without one). Both bare names land in the data folder; each file is
-    // replaced whole or not at all.
+    // version 3, generation, the thread list as a parameter set, the designs as the set writes
+    // itself) and the hoop with the position of the reference stitch in "ebysnapshot.xml" (XML:
+    // version 3, generation, hoop, x, y). The reference stitch is the first stitch of the first
+    // design that is not the basting design (0, 0 without one). Both bare names land in the data
+    // folder; each file is replaced whole or not at all. The two files cannot be replaced as one,
+    // so both carry the generation of the save that wrote the designs, and a restore refuses a
+    // pair of two saves (a save cut short between its two files). Files of version 2 (no
+    // generation) are still read: a pair of them as before, and a position file of generation 0
+    // goes with such a designs' file.
     static constexpr const char* kSnapshotDesignFile = "ebysnapshot.dat";
     static constexpr const char* kSnapshotPositionFile = "ebysnapshot.xml";
-    static constexpr int32_t kSnapshotVersion = 2;
+    static constexpr int32_t kSnapshotVersion = 3;
+    static constexpr int32_t kSnapshotVersionWithoutGeneration = 2;
     // Writes the designs' file, then the position's. The designs' bytes are kept in memory too,
     // for restoreSavedSnapshot. False when a file could not be kept: the earlier one stays and
     // the failure is traced with the file's name.
     bool saveSnapshot();
-    // Writes the position's file alone and keeps the position in memory; false as above.
+    // Writes the position's file alone, with the generation of the designs' file, and keeps the
+    // position in memory; false as above.
     bool saveSnapshotPosition();
     // Reads both files and checks them whole before anything changes: a designs' file that
     // does not open is no error (the hoop alone comes back), one of another version or cut
-    // short is, as is a position file that is missing, of another version or cut short. On an
+    // short is, as is a position file that is missing, of another version or cut short, and a
+    // pair of two generations. On an
     // error the answer is -1 and nothing changed. Otherwise the hoop is selected and, when the
     // designs' file held designs, they replace the designs in the hoop, moved so that their
     // first stitch lies on the saved position, with their records made and one change
@@ -935,6 +942,9 @@ private:
     // could be written.
     std::optional<std::string> m_savedSnapshotDesigns;
     std::optional<SSnapshotPosition> m_savedSnapshotPosition;
+    // The generation of the designs' file the position file goes with; unknown until this model
+    // saved or restored a snapshot.
+    std::optional<int32_t> m_snapshotGeneration;
     // The reference createThings took on the model itself, until terminate.
     bool m_ownReference = false;
 };

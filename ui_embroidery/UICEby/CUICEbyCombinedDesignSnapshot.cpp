@@ -6,8 +6,11 @@
 // The designs' file is made in memory first and then written whole through the durable replace
 // of the file layer, so the bytes kept in memory are the bytes of the file. Restoring reads and
 // checks everything first (versions, complete reads, the designs' stream ending in its end mark,
-// the designs loading into a scratch combined design) and only then touches the model, so a
-// broken snapshot changes nothing. Window thread only.
+// both files of one save, the designs loading into a scratch combined design) and only then
+// touches the model, so a broken snapshot changes nothing. The two files are replaced one after
+// the other, so each carries the generation of the save that wrote the designs: a kill between
+// the two replacements leaves a pair of two generations, which is refused as a whole rather than
+// giving the new designs the old hoop and position. Window thread only.
 #include "ui_embroidery/UICEby/CUICEbyCombinedDesign.h"
 
 #include "embroidery/UEPI/ICombinedDesign.h"
@@ -24,10 +27,12 @@
 #include "ui_embroidery/UICEby/UICEbyTraceZone.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -67,9 +72,51 @@ bool firstStitchOf(UEPI::IDesignElement* element, int32_t& x, int32_t& y)
     return false;
 }
 
-// The designs' bytes read: version, thread list, and the designs loaded into the target, which
-// answers the first design loaded (null when none). False, with why said, when the bytes are no
-// whole snapshot.
+constexpr int32_t kCurrentVersion = CUICEbyCombinedDesign::kSnapshotVersion;
+constexpr int32_t kOldVersion = CUICEbyCombinedDesign::kSnapshotVersionWithoutGeneration;
+
+bool isSnapshotVersion(int32_t version)
+{
+    return version == kCurrentVersion || version == kOldVersion;
+}
+
+std::string versionRefused(int32_t version)
+{
+    return "version " + std::to_string(version) + ", this machine reads versions " +
+           std::to_string(kOldVersion) + " and " + std::to_string(kCurrentVersion);
+}
+
+// A save's generation: never 0, which stands for designs written without one, and unlikely to
+// repeat one that an earlier run of the machine left in the files.
+int32_t newSnapshotGeneration(std::optional<int32_t> last)
+{
+    static std::mt19937 random(
+        static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^
+                              std::chrono::system_clock::now().time_since_epoch().count()));
+    int32_t generation = 0;
+    while (generation == 0 || (last && generation == *last))
+        generation = static_cast<int32_t>(random());
+    return generation;
+}
+
+// The generation the designs' bytes carry (0 for version 2); false when they begin with no
+// version this machine reads.
+bool snapshotDesignsGeneration(const std::string& bytes, int32_t& generation)
+{
+    RcPtr<BTI::ITypedReader> reader(
+        new SERI::CBinaryBufferReader(bytes.data(), static_cast<int>(bytes.size())));
+    SERI::CTextFileInput stream(reader, SERI::CTextFileOutput::eBinary);
+    int32_t version = 0;
+    stream.read(version);
+    generation = 0;
+    if (stream.isOk() && version == kCurrentVersion)
+        stream.read(generation);
+    return stream.isOk() && isSnapshotVersion(version);
+}
+
+// The designs' bytes read: version, generation, thread list, and the designs loaded into the
+// target, which answers the first design loaded (null when none). False, with why said, when the
+// bytes are no whole snapshot.
 bool readSnapshotDesigns(const std::string& bytes, UEPI::ICombinedDesign& target,
                          UEPI::IDesign*& loaded, std::string& why)
 {
@@ -85,9 +132,15 @@ bool readSnapshotDesigns(const std::string& bytes, UEPI::ICombinedDesign& target
     stream.read(version);
     if (!stream.isOk())
         return refuse("no version");
-    if (version != CUICEbyCombinedDesign::kSnapshotVersion)
-        return refuse("version " + std::to_string(version) + ", this machine reads version " +
-                      std::to_string(CUICEbyCombinedDesign::kSnapshotVersion));
+    if (!isSnapshotVersion(version))
+        return refuse(versionRefused(version));
+    if (version == kCurrentVersion)
+    {
+        int32_t generation = 0;
+        stream.read(generation);
+        if (!stream.isOk())
+            return refuse("no generation");
+    }
     PARI::CReadParamSet threads;
     stream.readComplexType(threads);
     if (!stream.isOk())
@@ -155,12 +208,17 @@ CUICEbyCombinedDesign::SSnapshotPosition CUICEbyCombinedDesign::getSnapshotPosit
 
 bool CUICEbyCombinedDesign::saveSnapshot()
 {
+    // The position file that follows carries this generation even when the designs' file could
+    // not be replaced: the old designs then do not pass for the new position's.
+    const int32_t generation = newSnapshotGeneration(m_snapshotGeneration);
+    m_snapshotGeneration = generation;
     std::string bytes;
     bool made = false;
     {
         RcPtr<BTI::ITypedWriter> memory(new SERI::CBinaryBufferWriter(&bytes));
         SERI::CTextFileOutput stream(memory, SERI::CTextFileOutput::eBinary);
         stream.write(kSnapshotVersion);
+        stream.write(generation);
         PARI::CReadParamSet threads;
         PARI::CParameterPtr list;
         getThreadList(list);
@@ -190,11 +248,22 @@ bool CUICEbyCombinedDesign::saveSnapshotPosition()
 {
     const SSnapshotPosition position = getSnapshotPosition();
     m_savedSnapshotPosition = position;
+    if (!m_snapshotGeneration)
+    {
+        // Neither saved nor restored in this run: the position goes with the designs' file as
+        // it is.
+        int32_t generation = 0;
+        const std::optional<std::string> designs = readSnapshotFile(kSnapshotDesignFile);
+        if (designs && !snapshotDesignsGeneration(*designs, generation))
+            generation = 0;
+        m_snapshotGeneration = generation;
+    }
     SERI::CTextFileOutput file(kSnapshotPositionFile, SERI::CTextFileOutput::eXml);
     bool kept = file.isOk();
     if (kept)
     {
         file.write(kSnapshotVersion);
+        file.write(*m_snapshotGeneration);
         file.write(position.hoop);
         file.write(position.x);
         file.write(position.y);
@@ -213,13 +282,16 @@ int CUICEbyCombinedDesign::restoreSnapshot(bool* designsRestored)
 
     SSnapshotPosition position;
     int32_t version = 0;
+    int32_t generation = 0;
     {
         SERI::CTextFileInput file(kSnapshotPositionFile, SERI::CTextFileOutput::eXml);
         if (!file.isOk())
             return traceRefused(kSnapshotPositionFile, "the file cannot be read"), -1;
         file.read(version);
-        if (file.isOk() && version == kSnapshotVersion)
+        if (file.isOk() && isSnapshotVersion(version))
         {
+            if (version == kSnapshotVersion)
+                file.read(generation);
             file.read(position.hoop);
             file.read(position.x);
             file.read(position.y);
@@ -227,12 +299,28 @@ int CUICEbyCombinedDesign::restoreSnapshot(bool* designsRestored)
         if (!file.isOk())
             return traceRefused(kSnapshotPositionFile, "the file is cut short or damaged"), -1;
     }
-    if (version != kSnapshotVersion)
-        return traceRefused(kSnapshotPositionFile, "version " + std::to_string(version) +
-                                                       ", this machine reads version " +
-                                                       std::to_string(kSnapshotVersion)),
-               -1;
-    return restoreSnapshotFrom(designs ? &*designs : nullptr, position, designsRestored);
+    if (!isSnapshotVersion(version))
+        return traceRefused(kSnapshotPositionFile, versionRefused(version)), -1;
+    if (designs)
+    {
+        // A designs' file whose beginning is no snapshot's is refused by the check of the
+        // designs, with its reason.
+        int32_t designsGeneration = 0;
+        if (snapshotDesignsGeneration(*designs, designsGeneration) &&
+            designsGeneration != generation)
+            return traceRefused(kSnapshotDesignFile,
+                                "it and " + snapshotFileWhere(kSnapshotPositionFile) +
+                                    " are of two saves (generations " +
+                                    std::to_string(designsGeneration) + " and " +
+                                    std::to_string(generation) +
+                                    "), a save was cut short: both are discarded"),
+                   -1;
+    }
+    const int answer =
+        restoreSnapshotFrom(designs ? &*designs : nullptr, position, designsRestored);
+    if (answer != -1)
+        m_snapshotGeneration = generation;
+    return answer;
 }
 
 int CUICEbyCombinedDesign::restoreSavedSnapshot(bool* designsRestored)

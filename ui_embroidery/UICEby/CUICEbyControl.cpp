@@ -1678,6 +1678,13 @@ bool CUICEbyControl::checkResumeSnapshot()
         bool designsRestored = false;
         resumed = m_combinedDesign->restoreSavedSnapshot(&designsRestored) != -1 && designsRestored;
     }
+    if (!resumed && m_resumeIndex >= 0)
+    {
+        // Without the designs it was meant for, the index would start the next design in its
+        // middle.
+        FSAI::IEepromDevice::CAcquire eeprom;
+        eeprom->writeHeaderWord(kResumeIndexWord, -1);
+    }
     if (!resumed)
         m_resumeIndex = -1;
     return resumed;
@@ -1940,28 +1947,42 @@ void CUICEbyControl::prepareStitchOut()
     }
     resetCounters();
     setSkipCount(0);
-    // An interrupted stitch-out goes on where it stopped.
-    int start = 0;
+    // An interrupted stitch-out goes on where it stopped, but only over the designs it stopped
+    // in: the index is kept only from a resumed snapshot or a stopped stitch-out of these
+    // designs on, and any change of them forgot it.
+    const bool resumable = m_resumeIndex >= 0;
+    int stored = -1;
     m_resumeIndex = -1;
     if (FSAI::IEepromDevice::hasInstance())
     {
         FSAI::IEepromDevice::CAcquire eeprom;
-        int stored = -1;
-        if (eeprom->readHeaderWord(kResumeIndexWord, stored))
-            m_resumeIndex = stored;
-    }
-    if (m_resumeIndex >= 0)
-    {
-        start = m_resumeIndex;
-        setSkipCount(start);
+        if (!eeprom->readHeaderWord(kResumeIndexWord, stored))
+            stored = -1;
     }
     if (m_endless != nullptr)
         m_endless->selectReferenceLinkPoint(0);
+    bool resumes = false;
     if (design != nullptr)
     {
         const int basting = m_addBasting ? static_cast<int>(m_addBasting->getValue()) : 0;
         if (basting > 0)
             design->addBastingStitches(basting == 2);
+        resumes = resumable && stored >= 0 && stored < design->getStitchCount(nullptr);
+    }
+    int start = 0;
+    if (resumes)
+    {
+        start = stored;
+        m_resumeIndex = stored;
+        setSkipCount(start);
+    }
+    else if (stored >= 0)
+    {
+        FSAI::IEepromDevice::CAcquire eeprom;
+        eeprom->writeHeaderWord(kResumeIndexWord, -1);
+    }
+    if (design != nullptr)
+    {
         design->selectDesign(-1);
         design->setCurrentStitchIndex(start);
         design->setStopLayerMode(true);

@@ -158,6 +158,9 @@ protected:
         return name;
     }
 
+    // The file-access factory enters a data folder of the test's own (the snapshot a
+    // stitch-out saves, the factory's probe file), never the build's.
+    WinTestFolder folder;
     ebytest::CHoopStore store;
     EXMTest::CRecordingExm exceptions;
     std::unique_ptr<t52process::CEmbroideryModuleStandIn> module;

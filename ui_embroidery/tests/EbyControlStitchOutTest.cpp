@@ -21,6 +21,7 @@
 #include "ui_embroidery/UICEby/CUICEbyDrawer.h"
 #include "ui_embroidery/UICEby/UICEbyControlActions.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -316,25 +317,80 @@ TEST_F(EbyControlStitchOut, NoStitchInsideTheHoopReturnsToEditing)
     EXPECT_TRUE(in("editDesign"));
 }
 
-// An interrupted stitch-out resumes at the stitch EEPROM word 14 holds, and the skip model shows
-// how far that is from the start. 200 stitches in two rows: stitch i < 100 at (100 + 5 i, 100),
-// the second row back from (595, 110): stitch 120 at (100 + 5 (199 - 120), 110).
-TEST_F(EbyControlStitchOut, AResumedStitchOutStartsAtTheStoredStitch)
+// A stitch index the EEPROM's word 14 holds is where an interrupted stitch-out resumes, but only
+// when the designs it stopped in came back from the snapshot: with no snapshot, another design in
+// the hoop or an index beyond the design, the stitch-out starts at the first stitch and the word
+// is cleared to -1 first; the resumed design itself starts at the stored stitch, and the skip
+// model shows how far that is from the start. 200 stitches in two rows: stitch i < 100 at
+// (100 + 5 i, 100), the second row back from (595, 110): stitch 50 at (350, 100), stitch 120 at
+// (100 + 5 (199 - 120), 110) = (495, 110).
+struct SResumeCase
 {
+    const char* name;
+    bool snapshot;    // the snapshot of the 200 stitches saved before the start
+    bool designShown; // a design already in the hoop at the start (not the snapshot's)
+    int stored;
+    const char* firstStitch;
+    int word;
+};
+
+std::ostream& operator<<(std::ostream& out, const SResumeCase& c)
+{
+    return out << c.name;
+}
+
+const SResumeCase ResumeCases[] = {
+    {"NoSnapshot", false, true, 50, "stitch 0 at 100,100", -1},
+    {"AnotherDesign", true, true, 50, "stitch 0 at 100,100", -1},
+    {"BeyondTheDesign", true, false, 200, "stitch 0 at 100,100", -1},
+    {"TheSameDesign", true, false, 50, "stitch 50 at 350,100", 50},
+    {"TheSameDesignFurther", true, false, 120, "stitch 120 at 495,110", 120},
+};
+
+class EbyControlResumeTable : public EbyControlStitchOut,
+                              public ::testing::WithParamInterface<SResumeCase>
+{
+};
+
+TEST_P(EbyControlResumeTable, OnlyTheDesignThatStoppedResumesAtTheStoredStitch)
+{
+    const SResumeCase& c = GetParam();
     ebytest::Nodes nodes;
     for (int i = 0; i < 200; ++i)
         nodes.emplace_back(static_cast<float>(100 + 5 * (i < 100 ? i : 199 - i)),
                            i < 100 ? 100.0f : 110.0f, 0);
     addDesign(nodes);
-    startEditing();
-    eeprom->words[Control::kResumeIndexWord] = 120;
-    road({{"stitch out",
-           [&] { press(stitchOut); },
-           {10, 21, 7},
-           {"detect", "stitch data 200", "stitch 120 at 495,110", "running"}}});
-    EXPECT_EQ(skipCount(), 120);
-    EXPECT_EQ(skipText(), "120");
+    if (c.snapshot)
+        onDesign([](Design& d) { ASSERT_TRUE(d.saveSnapshot()); });
+    onDesign([](Design& d) { d.removeAllDesigns(); });
+    if (c.designShown)
+    {
+        // The user's new design: the same stitches, so only the resume decides where it starts.
+        addDesign(nodes);
+    }
+    eeprom->words[Control::kResumeIndexWord] = c.stored;
+    initialize(true);
+    if (!in("readyToStitch"))
+    {
+        ASSERT_TRUE(in("editDesign"));
+        press(stitchOut);
+    }
+    ASSERT_TRUE(in("readyToStitch"));
+    const Strings sent = requests->take();
+    const auto first = std::find_if(sent.begin(), sent.end(), [](const std::string& line) {
+        return line.rfind("stitch ", 0) == 0 && line.rfind("stitch data", 0) != 0;
+    });
+    ASSERT_NE(first, sent.end()) << ::testing::PrintToString(sent);
+    EXPECT_EQ(*first, c.firstStitch);
+    EXPECT_EQ(skipCount(), c.word < 0 ? 0 : c.word);
+    EXPECT_EQ(eeprom->words[Control::kResumeIndexWord], c.word);
 }
+
+INSTANTIATE_TEST_SUITE_P(EbyControlStitchOut, EbyControlResumeTable,
+                         ::testing::ValuesIn(ResumeCases),
+                         [](const ::testing::TestParamInfo<SResumeCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Skipping: the skip event that opens the page is not applied; a skip moves the hoop to the
 // nearest start stitch in its direction and counts once the controller reports it; a second

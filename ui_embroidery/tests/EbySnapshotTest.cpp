@@ -17,16 +17,21 @@
 #include "parameters/PARI/EParameterId.h"
 #include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "persistence/PCC/CCatalogEntry.h"
+#include "platform/win/WinFileCalls.h"
 #include "platform/win/tests/WinFileFaults.h"
 #include "platform/win/tests/WinTestFolder.h"
 #include "scripts/tests/CMDITraceCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -164,30 +169,58 @@ protected:
         EXPECT_EQ(text.substr(text.size() - end.size()), end);
         return text.substr(start.size(), text.size() - start.size() - end.size());
     }
-    static std::string numbers(int hoop, std::pair<int, int> at)
+    // The generation the designs' file carries: its second 32-bit integer, least significant
+    // byte first.
+    int32_t generation() const
     {
-        return "2 " + std::to_string(hoop) + " " + std::to_string(at.first) + " " +
-               std::to_string(at.second) + " ";
+        const std::string dat = file(DAT);
+        EXPECT_GE(dat.size(), 8u);
+        if (dat.size() < 8)
+            return 0;
+        uint32_t value = 0;
+        for (int i = 3; i >= 0; --i)
+            value = (value << 8) | static_cast<unsigned char>(dat[4 + i]);
+        return static_cast<int32_t>(value);
+    }
+    std::string numbers(int hoop, std::pair<int, int> at) const
+    {
+        return "3 " + std::to_string(generation()) + " " + std::to_string(hoop) + " " +
+               std::to_string(at.first) + " " + std::to_string(at.second) + " ";
     }
     int run(const std::string& command) { return std::system(command.c_str()); }
+    // A snapshot file with its generation blanked: bytes 4 to 7 of the designs' file, the second
+    // number of the position file.
+    static std::string withoutGeneration(std::string bytes, bool position)
+    {
+        if (!position)
+            return bytes.size() >= 8 ? bytes.replace(4, 4, 4, '\0') : bytes;
+        const size_t version = bytes.find("3 ");
+        const size_t end = bytes.find(' ', version + 2);
+        if (version == std::string::npos || end == std::string::npos)
+            return bytes;
+        return bytes.replace(version + 2, end - version - 2, "G");
+    }
 
     WinTestFolder folder;
     ebytest::STemporaryFolder motifs;
 };
 
-// The designs' file begins with 2 as a little-endian 32-bit integer, holds the INF threads the
-// design came with, and its designs load back; the position file is well-formed XML holding 2,
-// the hoop and the first stitch of the first design that is not the basting design, or 0 0 with
-// no designs.
+// The designs' file begins with 3 and a generation other than 0 as little-endian 32-bit
+// integers, holds the INF threads the design came with, and its designs load back; the position
+// file is well-formed XML holding 3, the same generation, the hoop and the first stitch of the
+// first design that is not the basting design, or 0 0 with no designs. Each save has a
+// generation of its own.
 TEST_F(EbySnapshot, TheFilesHoldVersionThreadsDesignsHoopAndReferenceStitch)
 {
     loadMoved("Heart.dst");
     ASSERT_TRUE(save());
     const std::string dat = folder.data() + "/" + DAT;
     EXPECT_EQ(run("python3 -c \"import struct,sys; "
-                  "sys.exit(struct.unpack('<i', open(sys.argv[1],'rb').read(4))[0] != 2)\" '" +
+                  "v, g = struct.unpack('<ii', open(sys.argv[1],'rb').read(8)); "
+                  "sys.exit(v != 3 or g == 0)\" '" +
                   dat + "'"),
               0);
+    const int32_t first = generation();
     const std::string inf = UEPTest::readFile(motifs.path / "Heart.inf");
     EXPECT_NE(file(DAT).find(inf), std::string::npos) << "the thread list is in the file";
     EXPECT_EQ(run("xmllint --noout '" + folder.data() + "/" + XML + "'"), 0);
@@ -198,6 +231,7 @@ TEST_F(EbySnapshot, TheFilesHoldVersionThreadsDesignsHoopAndReferenceStitch)
     ASSERT_NE(firstStitchOf(0), firstStitchOf(1));
     ASSERT_TRUE(save());
     EXPECT_EQ(positionNumbers(), numbers(1, firstStitchOf(1)));
+    EXPECT_NE(generation(), first);
 
     renew();
     selectHoop(3);
@@ -262,11 +296,16 @@ TEST_F(EbySnapshot, ABrokenSnapshotLeavesTheModelAsItWas)
     std::string oldVersion = dat;
     oldVersion[0] = 1;
     std::string newerPosition = xml;
-    newerPosition.replace(xml.find("2 "), 2, "3 ");
+    newerPosition.replace(xml.find("3 "), 2, "4 ");
     ASSERT_NE(newerPosition, xml);
+    const std::string gen = " " + std::to_string(generation()) + " ";
     std::string noHoop = xml;
-    noHoop.replace(xml.find("2 1 "), 4, "2 7 ");
+    noHoop.replace(xml.find(gen + "1 "), gen.size() + 2, gen + "7 ");
     ASSERT_NE(noHoop, xml);
+    // The position of another save of the same designs: only its generation differs.
+    std::string otherSave = xml;
+    otherSave.replace(xml.find(gen), gen.size(), " 12345 ");
+    ASSERT_NE(otherSave, xml);
 
     struct SCase
     {
@@ -283,8 +322,9 @@ TEST_F(EbySnapshot, ABrokenSnapshotLeavesTheModelAsItWas)
         {"designs' file cut by one byte", dat.substr(0, dat.size() - 1), xml, -1, 4},
         {"designs' file cut by two bytes", dat.substr(0, dat.size() - 2), xml, -1, 4},
         {"no position file", dat, std::nullopt, -1, 4},
-        {"position file of version 3", dat, newerPosition, -1, 4},
-        {"position file cut short", dat, xml.substr(0, xml.find("2 ") + 4), -1, 4},
+        {"position file of version 4", dat, newerPosition, -1, 4},
+        {"position file cut short", dat, xml.substr(0, xml.find("3 ") + 4), -1, 4},
+        {"position file of another save", dat, otherSave, -1, 4},
         {"position file naming hoop 7", dat, noHoop, -1, 4},
         {"no files", std::nullopt, std::nullopt, -1, 4},
     };
@@ -407,10 +447,218 @@ TEST_F(EbySnapshot, APowerCutWhileSavingLeavesEachFileOldOrNew)
             EXPECT_FALSE(save());
             cut.powerCut();
         }
-        const std::string dat = file(DAT), xml = file(XML);
-        EXPECT_TRUE(dat == oldDat || dat == newDat) << dat.size() << " bytes";
-        EXPECT_TRUE(xml == oldXml || xml == newXml) << xml;
+        // Each save has a generation of its own: the files compare without it.
+        const std::string dat = withoutGeneration(file(DAT), false);
+        const std::string xml = withoutGeneration(file(XML), true);
+        EXPECT_TRUE(dat == withoutGeneration(oldDat, false) ||
+                    dat == withoutGeneration(newDat, false))
+            << dat.size() << " bytes";
+        EXPECT_TRUE(xml == withoutGeneration(oldXml, true) ||
+                    xml == withoutGeneration(newXml, true))
+            << xml;
     }
+}
+
+// Files of version 2, written before the files carried a generation, still restore as a pair;
+// a version 3 position file goes with such a designs' file only with generation 0, and a version
+// 2 position file never with a version 3 designs' file. The version 2 files are the version 3
+// ones with the generation taken out.
+TEST_F(EbySnapshot, FilesWithoutAGenerationPairOnlyWithEachOther)
+{
+    loadMoved("Heart.dst");
+    const SDesigns heart = designs();
+    ASSERT_TRUE(save());
+    const std::string dat = file(DAT), xml = file(XML);
+    const std::string gen = std::to_string(generation());
+    std::string oldDat = dat;
+    oldDat[0] = 2;
+    oldDat.erase(4, 4);
+    const std::string body = positionNumbers();
+    ASSERT_EQ(body.rfind("3 " + gen + " ", 0), 0u) << body;
+    const std::string place = body.substr(gen.size() + 3);
+    auto position = [&](const std::string& numbers) {
+        return xml.substr(0, xml.find(body)) + numbers + xml.substr(xml.find(body) + body.size());
+    };
+    struct SCase
+    {
+        const char* name;
+        std::string dat;
+        std::string xml;
+        bool restores;
+    };
+    const std::vector<SCase> cases = {
+        {"both of version 2", oldDat, position("2 " + place), true},
+        {"version 2 designs, generation 0", oldDat, position("3 0 " + place), true},
+        {"version 2 designs, a generation", oldDat, xml, false},
+        {"version 3 designs, version 2 position", dat, position("2 " + place), false},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        renew();
+        selectHoop(4);
+        put(DAT, c.dat);
+        put(XML, c.xml);
+        CMDITest::CZoneTraces traces({"UICEby"});
+        EXPECT_EQ(restore(), c.restores ? std::make_pair(1, true) : std::make_pair(-1, false));
+        EXPECT_EQ(traces.take().size(), c.restores ? 0u : 1u);
+        if (c.restores)
+        {
+            EXPECT_EQ(designs(), heart);
+        }
+    }
+}
+
+// The host's file calls, counted: the at-th ends the process before it runs, as a kill at that
+// point of a save would (0: none does).
+class CKillAtCall : public WinFileCalls
+{
+public:
+    explicit CKillAtCall(int at) : m_at(at) { WinFileCalls::install(this); }
+    ~CKillAtCall() override { WinFileCalls::install(nullptr); }
+    CKillAtCall(const CKillAtCall&) = delete;
+    CKillAtCall& operator=(const CKillAtCall&) = delete;
+
+    int open(const std::string& path, int flags, mode_t mode) override
+    {
+        point();
+        return WinFileCalls::open(path, flags, mode);
+    }
+    ssize_t write(int fd, const void* data, size_t size) override
+    {
+        point();
+        return WinFileCalls::write(fd, data, size);
+    }
+    int fsync(int fd) override
+    {
+        point();
+        return WinFileCalls::fsync(fd);
+    }
+    int close(int fd) override
+    {
+        point();
+        return WinFileCalls::close(fd);
+    }
+    int rename(const std::string& from, const std::string& to, bool replace) override
+    {
+        point();
+        return WinFileCalls::rename(from, to, replace);
+    }
+    int unlink(const std::string& path) override
+    {
+        point();
+        return WinFileCalls::unlink(path);
+    }
+    int calls = 0;
+
+private:
+    void point()
+    {
+        if (++calls == m_at)
+            ::raise(SIGKILL);
+    }
+    int m_at;
+};
+
+// A process saving snapshot B over snapshot A, then A over B, killed (SIGKILL) at a host file
+// call of those two saves chosen at random, 120 times: each restart restores one save's designs
+// with that save's hoop and position, or refuses the pair and says why; never the designs of one
+// save with the place of another. A is the heart in hoop 1; B is the heart 40 units to the
+// right with basting stitches around it, so the two differ in their stitches and their place.
+TEST_F(EbySnapshot, AKillWhileSavingRestoresOneSaveOrNone)
+{
+    struct SSeen
+    {
+        int hoop;
+        SDesigns designs;
+        bool operator==(const SSeen&) const = default;
+    };
+    auto seen = [&](int hoop) { return SSeen{hoop, designs()}; };
+    auto stateB = [](Design& d) {
+        d.applyTransformation(Design::eMoveX, 40.0f, 0.0f);
+        d.addBastingStitches(false);
+    };
+    auto stateA = [](Design& d) {
+        d.removeBastingStitches();
+        d.applyTransformation(Design::eMoveX, -40.0f, 0.0f);
+    };
+    // What each whole save restores, and how many host calls the two saves make.
+    loadMoved("Heart.dst");
+    ASSERT_TRUE(save());
+    renew();
+    const SSeen a = seen(restore().first);
+    int calls = 0;
+    loadMoved("Heart.dst");
+    onDesign([&](Design& d) {
+        CKillAtCall count(0);
+        stateB(d);
+        ASSERT_TRUE(d.saveSnapshot());
+        stateA(d);
+        ASSERT_TRUE(d.saveSnapshot());
+        calls = count.calls;
+    });
+    ASSERT_GT(calls, 8);
+    loadMoved("Heart.dst");
+    onDesign(stateB);
+    ASSERT_TRUE(save());
+    renew();
+    const SSeen b = seen(restore().first);
+    ASSERT_EQ(a.hoop, 1);
+    ASSERT_NE(a.designs.stitches.size(), b.designs.stitches.size());
+    ASSERT_NE(a.designs.stitches.front(), b.designs.stitches.front());
+
+    std::mt19937 random(245);
+    int restored = 0;
+    int refused = 0;
+    for (int round = 0; round < 120; ++round)
+    {
+        const int at = 1 + static_cast<int>(random() % static_cast<unsigned>(calls));
+        SCOPED_TRACE("round " + std::to_string(round) + ", killed at call " + std::to_string(at));
+        // Each round starts from A's files.
+        renew();
+        loadMoved("Heart.dst");
+        ASSERT_TRUE(save());
+        Design* model = nullptr;
+        onDesign([&](Design& d) { model = &d; });
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            // Alone in the copy of the process: the model is this thread's now.
+            CKillAtCall kill(at);
+            stateB(*model);
+            model->saveSnapshot();
+            stateA(*model);
+            model->saveSnapshot();
+            ::_exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the child ended by itself: " << status;
+
+        renew();
+        selectHoop(4);
+        CMDITest::CZoneTraces traces({"UICEby"});
+        const int answer = restore().first;
+        const std::vector<std::string> said = traces.take();
+        if (answer == -1)
+        {
+            ++refused;
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_NE(said[0].find("are of two saves"), std::string::npos) << said[0];
+            continue;
+        }
+        ++restored;
+        EXPECT_TRUE(said.empty()) << said.front();
+        const SSeen now = seen(answer);
+        EXPECT_TRUE(now == a || now == b)
+            << "hoop " << now.hoop << ", " << now.designs.stitches.size() << " stitches from "
+            << now.designs.stitches.front().first << "," << now.designs.stitches.front().second;
+    }
+    // Kills between the replacements of the two files happened, and were refused.
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(restored, refused);
 }
 
 } // namespace ebysnapshot

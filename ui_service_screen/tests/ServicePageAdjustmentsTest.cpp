@@ -622,7 +622,8 @@ TEST_F(ServicePageAdjustments, TheButtonholePagesOKRecordsTheCalibrationOnlyAfte
 // The shipped thread-cutter test from the menu's "d": after the panel's start key it runs the
 // cut in three steps, each waiting in Stepping with its instruction in the message field until
 // the thread-cutter key (8, a head key the panel does not show, sent as the key input sends it)
-// is pressed; after the last it passes and "Test done" offers OK.
+// is pressed; after the last it passes, "Test done" offers OK and the message field, which other
+// pages show too, is empty again.
 TEST_F(ServicePageAdjustments, TheShippedThreadCutterTestStepsOncePerThreadCutterKey)
 {
     const Layout::SPageKey page = Layout::testPage(84);
@@ -662,8 +663,31 @@ TEST_F(ServicePageAdjustments, TheShippedThreadCutterTestStepsOncePerThreadCutte
         pressKey(8);
     }
     ASSERT_TRUE(waitFor([&] { return deckCard(page, 6) == 3; })) << deckCard(page, 6);
-    EXPECT_EQ(message(), "Thread cutter test done");
+    EXPECT_TRUE(waitFor([&] { return message().empty(); })) << message();
     EXPECT_TRUE(visible(page, 13)) << "OK of \"Test done\"";
+}
+
+// The shipped thread-cutter test that fails (no start key within its 30 s) clears its
+// instruction as well: the message field is empty when the failure shows.
+TEST_F(ServicePageAdjustments, TheShippedThreadCutterTestClearsItsInstructionWhenItFails)
+{
+    const Layout::SPageKey page = Layout::testPage(84);
+    const auto message = [&] {
+        return onWinGet<std::string>([&] {
+            const char* text = pageRow(page, 16)->getModel()->getTextProvider()->getText();
+            return std::string(text != nullptr ? text : "");
+        });
+    };
+    openMenu();
+    touch(192 + 27, 30 + 2 + 25); // "d"
+    ASSERT_TRUE(waitForSubMode(SYMI::TestThreadCutting));
+    for (int ms = 0; ms < 10000 && message() != "Press the start key"; ms += 10)
+        stepMs(10);
+    ASSERT_EQ(message(), "Press the start key");
+    for (int s = 0; s < 40 && deckCard(page, 6) != 4; ++s)
+        stepMs(1000);
+    EXPECT_EQ(deckCard(page, 6), 4) << "failed";
+    EXPECT_EQ(message(), "");
 }
 
 // The shipped start-stop unit test from the menu's "m": the panel's start key held runs the main

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -174,6 +175,27 @@ protected:
         ASSERT_EQ(groupCard(), 0);
     }
     int groupCard() { return deckCard(InfoCard, GroupDeckRow); }
+    // From the group menu to the end of a test of page 1g, by its button's height; the card
+    // the status strip ends on (3 passed, 4 failed), or -1 and -2 when a sub-mode never came.
+    int runCustomerSettingsTest(int buttonY, int subMode)
+    {
+        const int status = subMode == 20 ? 3 : 4;
+        touch(72 + 27, 85 + 25);
+        touch(12 + 147, buttonY + 20);
+        if (!waitForSubMode(subMode))
+            return -1;
+        touch(10 + 150, 97 + 25);
+        settle([&] {
+            return shownIndex(static_cast<UIF::CUIFCardDeck*>(
+                       pageRow(Layout::testPage(subMode), status))) >= 3;
+        });
+        const int shown = deckCard(Layout::testPage(subMode), status);
+        touch(Corner.first, 194 + 2 + 17);
+        if (!waitForSubMode(SYMI::Idle))
+            return -2;
+        touch(Corner.first, Corner.second);
+        return shown;
+    }
     int deckCard(Layout::SPageKey page, int row)
     {
         return onWinGet<int>(
@@ -273,28 +295,6 @@ INSTANTIATE_TEST_SUITE_P(ServicePages, ServicePageInformationTiles, ::testing::V
 class ServicePageInformation : public CServicePageInformationTest
 {
 protected:
-    // From the group menu to the end of a test of page 1g, by its button's height; the card
-    // the status strip ends on (3 passed, 4 failed), or below 0 when a sub-mode never came.
-    int runSettingsTest(int buttonY, int subMode)
-    {
-        const int status = subMode == 20 ? 3 : 4;
-        touch(72 + 27, 85 + 25);
-        touch(12 + 147, buttonY + 20);
-        if (!waitForSubMode(subMode))
-            return -1;
-        touch(10 + 150, 97 + 25);
-        settle([&] {
-            return shownIndex(static_cast<UIF::CUIFCardDeck*>(
-                       pageRow(Layout::testPage(subMode), status))) >= 3;
-        });
-        const int shown = deckCard(Layout::testPage(subMode), status);
-        touch(Corner.first, 194 + 2 + 17);
-        if (!waitForSubMode(SYMI::Idle))
-            return -2;
-        touch(Corner.first, Corner.second);
-        return shown;
-    }
-
     // The effective value of a published text or number, "none" without one.
     static std::string published(int id)
     {
@@ -718,7 +718,9 @@ TEST_F(ServicePageInformation, TheCustomerSettingsGoToTheCardAndComeBack)
                    ? published->getValue(PARI::TEMP, true)->getString()
                    : std::string("none");
     };
-    auto runTest = [&](int buttonY, int subMode) { return runSettingsTest(buttonY, subMode); };
+    auto runTest = [&](int buttonY, int subMode) {
+        return runCustomerSettingsTest(buttonY, subMode);
+    };
     const std::string before = language();
     ASSERT_NE(before, "Undefined");
     openMenu();
@@ -746,7 +748,7 @@ TEST_F(ServicePageInformation, TheCustomerSettingsGoToTheCardAndComeBack)
 TEST_F(ServicePageInformation, ASettingsFileTheMachineCannotUseIsRefusedWhole)
 {
     openMenu();
-    ASSERT_EQ(runSettingsTest(61, SYMI::SaveUserSettings), 3);
+    ASSERT_EQ(runCustomerSettingsTest(61, SYMI::SaveUserSettings), 3);
     const std::filesystem::path file = m_machine.data() / "PC_CARD" / "UserSettings.xml";
     std::string good;
     {
@@ -790,7 +792,7 @@ TEST_F(ServicePageInformation, ASettingsFileTheMachineCannotUseIsRefusedWhole)
             std::ofstream out(file, std::ios::binary | std::ios::trunc);
             out << c.text;
         }
-        EXPECT_EQ(runSettingsTest(112, SYMI::RestoreUserSettings), 4);
+        EXPECT_EQ(runCustomerSettingsTest(112, SYMI::RestoreUserSettings), 4);
         for (std::size_t i = 0; i < before.size(); ++i)
             EXPECT_EQ(published(watched[i]), before[i]) << watched[i];
     }
@@ -799,7 +801,70 @@ TEST_F(ServicePageInformation, ASettingsFileTheMachineCannotUseIsRefusedWhole)
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out << good;
     }
-    EXPECT_EQ(runSettingsTest(112, SYMI::RestoreUserSettings), 3);
+    EXPECT_EQ(runCustomerSettingsTest(112, SYMI::RestoreUserSettings), 3);
+}
+
+// The value the settings file (the object format's parameter set) holds for the id: the text of
+// its VALUE's VARIANT_VALUE, without the blank the format puts after it; "none" without one.
+std::string savedValue(const std::string& file, int id)
+{
+    const size_t element = file.find("<PARAM_ID>" + std::to_string(id) + " ");
+    const size_t end = file.find("</Element>", element);
+    const std::string tag = "<VALUE TYPE=\"VARIANT\">";
+    const size_t value = file.find(tag, element);
+    const size_t text = file.find("<VARIANT_VALUE>", value);
+    if (element == std::string::npos || value > end || text > end)
+        return "none";
+    const size_t from = text + std::strlen("<VARIANT_VALUE>");
+    std::string found = file.substr(from, file.find('<', from) - from);
+    while (!found.empty() && found.back() == ' ')
+        found.pop_back();
+    return found;
+}
+
+// The customer settings on the card are the values the sets hold when they are written, however
+// they came there: "2", "b", plus twice and OK keep the display brightness at 87 (the set's save
+// moves it from the temporary into the saved layer); "1", "g", "Save the customer settings"
+// writes it to the card; the brightness raised and kept again (89), "Load the customer settings"
+// brings 87 back, and the file on the card holds 87.
+TEST_F(ServicePageInformation, TheCardHoldsTheSettingsAsTheSetsHoldThemAndLoadsThemBack)
+{
+    // From the main menu: "2", "b", plus twice, OK, and back to the main menu.
+    const auto raiseBrightness = [&] {
+        touch(112 + 48, 36 + 23);
+        ASSERT_EQ(menuCard(), 2);
+        touch(72 + 27, 32 + 25);
+        ASSERT_TRUE(waitForSubMode(28));
+        touch(4 + 208 + 20, 105 + 4 + 20);
+        touch(4 + 208 + 20, 105 + 4 + 20);
+        touch(223 + 20, 196 + 17); // OK
+        ASSERT_TRUE(waitForSubMode(SYMI::Idle));
+        ASSERT_EQ(menuCard(), 2);
+        touch(Corner.first, Corner.second);
+        ASSERT_EQ(menuCard(), 0);
+    };
+    ASSERT_EQ(value(PARI::TAV_DISPLAY_BRIGHTNESS), 85.0F);
+    raiseBrightness();
+    ASSERT_EQ(value(PARI::TAV_DISPLAY_BRIGHTNESS), 87.0F);
+    openMenu();
+    EXPECT_EQ(runCustomerSettingsTest(61, SYMI::SaveUserSettings), 3);
+    const std::filesystem::path card = m_machine.data() / "PC_CARD" / "UserSettings.xml";
+    std::string saved;
+    {
+        std::ifstream in(card, std::ios::binary);
+        saved.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    touch(Corner.first, Corner.second);
+    ASSERT_EQ(menuCard(), 0);
+
+    raiseBrightness();
+    ASSERT_EQ(value(PARI::TAV_DISPLAY_BRIGHTNESS), 89.0F);
+    openMenu();
+    EXPECT_EQ(runCustomerSettingsTest(112, SYMI::RestoreUserSettings), 3);
+    for (int ms = 0; ms < 5000 && value(PARI::TAV_DISPLAY_BRIGHTNESS) != 87.0F; ms += 50)
+        stepMs(50);
+    EXPECT_EQ(value(PARI::TAV_DISPLAY_BRIGHTNESS), 87.0F);
+    EXPECT_EQ(savedValue(saved, PARI::TAV_DISPLAY_BRIGHTNESS), "87") << saved;
 }
 
 } // namespace servicewindowtest

@@ -908,13 +908,17 @@ TEST_F(ServicePageSignals, TheMagnetTestTogglesTheMagnetEverySecondUntilStopped)
 }
 
 // The USB test writes to the card and compares what it reads back: it passes with the card's
-// folder there (the copy on the card is the archive) and fails without it.
+// folder there and fails without it. The card is the customer's: the test file is gone again
+// after the pass, and the customer's own file beside it stays as it was.
 TEST_F(ServicePageSignals, TheUSBTestPassesWithTheCardAndFailsWithoutIt)
 {
     const auto bytes = [](const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
+    const std::filesystem::path customer = m_machine.data() / "PC_CARD" / "Customer.txt";
+    std::filesystem::create_directories(customer.parent_path());
+    std::ofstream(customer, std::ios::binary) << "the customer's";
     openSignalsMenu();
     for (bool card : {true, false})
     {
@@ -931,8 +935,9 @@ TEST_F(ServicePageSignals, TheUSBTestPassesWithTheCardAndFailsWithoutIt)
         EXPECT_TRUE(visible(51, 4));
         if (card)
         {
-            EXPECT_EQ(bytes(m_machine.data() / "PC_CARD" / "ServiceUSBTest.bin"),
-                      bytes(m_machine.data() / "servicescriptsstandard.zip"));
+            EXPECT_FALSE(
+                std::filesystem::exists(m_machine.data() / "PC_CARD" / "ServiceUSBTest.bin"));
+            EXPECT_EQ(bytes(customer), "the customer's");
         }
         touch(card ? 223 + 20 : 273 + 20, 196 + 17);
         ASSERT_TRUE(waitForSubMode(SYMI::Idle));
