@@ -328,7 +328,8 @@ TEST_F(EbyControlDesignCreationOnDevices, AFullCardSaysSoAndKeepsWhatItHeld)
                                "Design! | TAV_ERROR_NOT_ENOUGH_FREE_STORAGE_SPACE"}));
     const Lines lines = traces.take();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("could not be written to a"), std::string::npos) << lines[0];
+    // The card proposes "a" and a counter from 1, with the designs' ".exp".
+    EXPECT_NE(lines[0].find("could not be written to a1.exp"), std::string::npos) << lines[0];
     EXPECT_EQ(onDisk(card), before);
 }
 
