@@ -246,7 +246,8 @@ protected:
 
 // Saving as new into "MyDesign": the design from the card lands as one new EXP file whose every
 // position and kind is the card's DST's, as two readers of the formats list them; its entry
-// keeps a thumbnail that ImageMagick decodes as a BMP, and the run mode may change again.
+// keeps a thumbnail that ImageMagick decodes as a BMP and the thread list, is not read-only, and
+// the run mode may change again.
 TEST_F(EbyControlDesignCreationOnDevices, ADesignSavedAsNewReadsBackAsExpWithItsThumbnail)
 {
     chooseStarFromTheCard();
@@ -301,6 +302,9 @@ TEST_F(EbyControlDesignCreationOnDevices, ADesignSavedAsNewReadsBackAsExpWithIts
     EXPECT_EQ(format.rfind("BMP", 0), 0u) << identified;
     EXPECT_GT(width, 0);
     EXPECT_GT(height, 0);
+    // The thread list goes with it, for the catalog's colour view.
+    EXPECT_TRUE(PARI::CParameter::hasValue(entry->getProperty(PARI::EBY_DESIGN_COLOR_INFORMATION),
+                                           PARI::TEMP, true));
     const PARI::CParameterPtr readOnly = entry->getProperty(PARI::TAV_CATALOG_IS_READ_ONLY);
     ASSERT_TRUE(PARI::CParameter::hasValue(readOnly, PARI::TEMP, true));
     EXPECT_FALSE(readOnly->getValue(PARI::TEMP, true)->getBool());
