@@ -3,12 +3,11 @@
 // "EmbroideryTestDesigns", "MyDesign"), the sample motifs as DST files, boxes answered by the
 // fake factory, the module stand-in answering the hoop requests. Each test is a road through the
 // branch: the pages shown in order, the catalog's requests, the bus messages and the designs in
-// the hoop afterwards.
+// the hoop afterwards. Saving, a full card, the recalculations' ends and the endless fill's
+// markers are tested over the machine's own devices (EbyControlDesignCreationOnDevicesTest.cpp).
 #include "ui_embroidery/tests/EbyControlTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include "serialisation/BTI/CByteArray.h"
 
 #include <algorithm>
 #include <memory>
@@ -22,40 +21,6 @@ namespace ebycreation
 using Control = UICEby::CUICEbyControl;
 using Design = UICEby::CUICEbyCombinedDesign;
 
-// A writer whose device keeps nothing (full, removed, read-only).
-class CFailingWriter : public SDDI::CDeviceCatalogWriter
-{
-public:
-    bool writeObject(SERI::ISerializable*) override { return false; }
-};
-
-// A device that keeps the properties of the entries it is asked to create.
-class CPropertiesDevice : public catalogtest::CFakeDevice
-{
-public:
-    using catalogtest::CFakeDevice::CFakeDevice;
-    void createEntry(const char* name, const SDDI::CNodePropertySetHandle& properties,
-                     const SDDI::CFolderHandle& folder,
-                     SDDI::ILogicDeviceClientCB* callback) override
-    {
-        created = properties;
-        catalogtest::CFakeDevice::createEntry(name, properties, folder, callback);
-    }
-    SDDI::CNodePropertySetHandle created;
-};
-
-// A writer that counts the objects written into it.
-class CCountingWriter : public SDDI::CDeviceCatalogWriter
-{
-public:
-    bool writeObject(SERI::ISerializable*) override
-    {
-        ++*written;
-        return true;
-    }
-    std::shared_ptr<int> written = std::make_shared<int>(0);
-};
-
 class EbyControlDesignCreation : public ebytest::CControlFixture
 {
 protected:
@@ -66,7 +31,7 @@ protected:
         eeprom->words[Control::kResumeIndexWord] = -1;
         for (const char* name : {"EmbroideryUserDesigns", "EmbroideryTestDesigns", "MyDesign"})
         {
-            auto device = std::make_unique<CPropertiesDevice>(name, deviceRequests);
+            auto device = std::make_unique<catalogtest::CFakeDevice>(name, deviceRequests);
             device->root = pcctest::makeRoot(name);
             device->freeSpace = 1.0e6F;
             for (const char* motif : {"Star.dst", "Flower.dst"})
@@ -112,7 +77,7 @@ protected:
         devices.clear();
     }
 
-    CPropertiesDevice& device(const std::string& name)
+    catalogtest::CFakeDevice& device(const std::string& name)
     {
         for (const auto& d : devices)
             if (d->getName() == name)
@@ -162,7 +127,7 @@ protected:
     ebytest::STemporaryFolder motifs;
     PegKit kit;
     catalogtest::CLog deviceRequests;
-    std::vector<std::unique_ptr<CPropertiesDevice>> devices;
+    std::vector<std::unique_ptr<catalogtest::CFakeDevice>> devices;
     catalogtest::CFakeDeviceMGR* manager = nullptr;
     std::unique_ptr<ebytest::CBusRecorder> bus;
     ebytest::CPages pages;
@@ -288,26 +253,6 @@ TEST_F(EbyControlDesignCreation, SavingChecksTheSpaceAndWaitsForTheWriter)
     onUIThread([this] { EXPECT_EQ(catalog->getFilterSet().size(), 0); });
 }
 
-// A writer that did not keep the design is reported: traced with the entry's name and told to
-// the user with the bus message box; the screen goes back to editing.
-TEST_F(EbyControlDesignCreation, AWriteThatFailedIsReported)
-{
-    choose("Star.dst");
-    post(&Control::postSaveDesign);
-    bus->take();
-    CMDITest::CZoneTraces traces({"UICEby"});
-    const SDDI::CEntryHandle target(new PCC::CCatalogEntry("Design1.exp", nullptr));
-    onControl(
-        [&](Control& c) { c.onWriterOpened(SDDI::CWriterHandle(new CFailingWriter()), target); });
-    EXPECT_TRUE(in("editDesign"));
-    EXPECT_EQ(bus->take(), (std::vector<std::string>{
-                               "MsgUIMessageBox Not enough free Storage-Space! Can NOT save "
-                               "Design! | TAV_ERROR_NOT_ENOUGH_FREE_STORAGE_SPACE"}));
-    const std::vector<std::string> lines = traces.take();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("Design1.exp"), std::string::npos) << lines[0];
-}
-
 // Checking the outline: the hoop is detected (page 10); without an answer the user sees that no
 // hoop is attached (page 9 after 30 s) and is back at editing 3 s later. With the hoop attached
 // and the design fitting, the corner checks move the hoop to the design's corners (page 12).
@@ -379,57 +324,6 @@ TEST_F(EbyControlDesignCreation, ALoadRequestOnTheBusReplacesTheDesigns)
     OXF::waitAllIdle();
     EXPECT_EQ(designCount(), 1);
     EXPECT_TRUE(in("editDesign"));
-}
-
-// Saving as new: a unique name is asked for, the entry made with the designs' thumbnail (a BMP),
-// their thread list and not read-only, the writer it opens gets the designs, and the screen is
-// back at editing with run-mode changes allowed again.
-TEST_F(EbyControlDesignCreation, SavingAsNewWritesTheDesignsIntoANewEntry)
-{
-    choose("Star.dst");
-    post(&Control::postSaveDesign);
-    deviceRequests.take();
-    bus->take();
-    post(&Control::postSaveDesign);
-    EXPECT_EQ(deviceRequests.take(), std::vector<std::string>{"makeUniqueName in MyDesign"});
-    device("MyDesign").answer([](SDDI::ILogicDeviceClientCB& cb) {
-        cb.logicDeviceReceiveEntryName("Design1.exp");
-    });
-    OXF::waitAllIdle();
-    EXPECT_EQ(deviceRequests.take(),
-              std::vector<std::string>{"createEntry Design1.exp in MyDesign"});
-    const SDDI::CNodePropertySetHandle properties = device("MyDesign").created;
-    ASSERT_FALSE(properties.isNull());
-    PARI::CParameterPtr thumbnail;
-    properties->getParameterSet().getParameter(thumbnail, PARI::TAV_THUMBNAIL);
-    ASSERT_TRUE(PARI::CParameter::hasValue(thumbnail, PARI::TEMP, true));
-    const BTI::CByteArray* bmp = thumbnail->getValue(PARI::TEMP, true)->getByteArray();
-    ASSERT_NE(bmp, nullptr);
-    ASSERT_GT(bmp->getSize(), 5u);
-    // The system's BMP stream: its tag, then the BMP file.
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bmp->getData()), 5), "bmpBM");
-    PARI::CParameterPtr readOnly;
-    properties->getParameterSet().getParameter(readOnly, PARI::TAV_CATALOG_IS_READ_ONLY);
-    ASSERT_TRUE(PARI::CParameter::hasValue(readOnly, PARI::TEMP, true));
-    EXPECT_FALSE(readOnly->getValue(PARI::TEMP, true)->getBool());
-    EXPECT_EQ(properties->getParameterSet().size(), 3) << "thumbnail, thread list, read-only";
-
-    const SDDI::CEntryHandle made(pcctest::addEntry(device("MyDesign").root, "Design1.exp"));
-    device("MyDesign").answer([&](SDDI::ILogicDeviceClientCB& cb) {
-        cb.logicDeviceReceiveEntry(made);
-    });
-    OXF::waitAllIdle();
-    EXPECT_EQ(deviceRequests.take(), std::vector<std::string>{"openWriter Design1.exp"});
-    auto* writer = new CCountingWriter();
-    const std::shared_ptr<int> written = writer->written;
-    device("MyDesign").answer([&](SDDI::ILogicDeviceClientCB& cb) {
-        cb.logicDeviceReceiveWriter(SDDI::CWriterHandle(writer));
-    });
-    OXF::waitAllIdle();
-    EXPECT_EQ(*written, 1);
-    EXPECT_TRUE(in("editDesign"));
-    EXPECT_EQ(bus->take(), (std::vector<std::string>{"MsgAllowChangeRunMode false",
-                                                     "MsgAllowChangeRunMode true"}));
 }
 
 // Saving over an entry asks with its name first: declined returns to the save page, confirmed

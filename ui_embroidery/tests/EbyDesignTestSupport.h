@@ -72,9 +72,17 @@ public:
     {
         return m_real.createStopLayerIterator();
     }
-    bool needsRecalculation() override { return m_real.needsRecalculation(); }
+    // When set, every recalculation is needed and starts, runs until stopped through this
+    // handle and never ends on its own.
+    UEPI::IUepStopWorkCB* endlessRecalculation = nullptr;
+    bool needsRecalculation() override
+    {
+        return endlessRecalculation != nullptr || m_real.needsRecalculation();
+    }
     UEPI::IUepStopWorkCB* recalculateStitchData(UEPI::IUepProgressCB* callback) override
     {
+        if (endlessRecalculation != nullptr)
+            return endlessRecalculation;
         return m_real.recalculateStitchData(callback);
     }
     bool combineEqualColours() override { return m_real.combineEqualColours(); }
