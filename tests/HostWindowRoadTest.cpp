@@ -105,7 +105,7 @@ protected:
         return runs;
     }
     // The sewing control's state; window thread.
-    std::string controlState()
+    std::string hostRoadControlState()
     {
         UICSew::CUICSewControl* control = mainApp->getSewing()->getControl();
         return control != nullptr ? control->getCurrentStateName() : "";
@@ -114,7 +114,7 @@ protected:
     std::string stateNow()
     {
         std::string state;
-        onWin([&] { state = controlState(); });
+        onWin([&] { state = hostRoadControlState(); });
         return state;
     }
 
@@ -125,14 +125,15 @@ protected:
         ASSERT_TRUE(bootStitchShown());
         touch([&] { return named("w4588"); });
         ASSERT_TRUE(settle([&] {
-            return controlState() == "CUICSewControl_selectOrRemovePattern";
+            return hostRoadControlState() == "CUICSewControl_selectOrRemovePattern";
         })) << stateNow();
         touch([&] { return named("w0344"); });
-        ASSERT_TRUE(settle([&] { return controlState() == "CUICSewControl_loadNewCombination"; }))
-            << stateNow();
+        ASSERT_TRUE(settle([&] {
+            return hostRoadControlState() == "CUICSewControl_loadNewCombination";
+        })) << stateNow();
         touch([&] { return pageRow(kMemoryPage, kStoreTabRow); });
-        ASSERT_TRUE(
-            settle([&] { return controlState() == "CUICSewControl_overwriteCombination"; }));
+        ASSERT_TRUE(settle(
+            [&] { return hostRoadControlState() == "CUICSewControl_overwriteCombination"; }));
         touch([&] { return pageRow(kMemoryPage, kFirstStoreEntryRow); });
         ASSERT_TRUE(settle([] { return PegWindow::getModalRunCount() == 1; }));
     }
