@@ -42,12 +42,16 @@ public:
     {
         if (FSAI::IAbstractFactory::getInstance() != nullptr)
             return;
-        // The factory works in the data folder beside the program: here a copy of the build's,
-        // so that nothing it writes there (its read-write probe) or tidies away touches the
-        // folder a user boots from.
+        // The factory works in the data folder beside the program. Where a test has not put the
+        // program elsewhere (a WinTestFolder), that is the build's: it works in a copy of it
+        // then, so that nothing it writes there (its read-write probe) or tidies away touches
+        // the folder a user boots from.
         m_modulePath = WinFolders::getModulePath();
+        std::error_code error;
+        const bool besideTheBuild =
+            std::filesystem::equivalent(WinPath::toHost(m_modulePath), "/proc/self/exe", error);
         std::string pattern = (std::filesystem::temp_directory_path() / "t52mac.XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr)
+        if (besideTheBuild && ::mkdtemp(pattern.data()) != nullptr)
         {
             m_copy = pattern;
             std::error_code ignored;
