@@ -398,12 +398,6 @@ TEST_F(UserInterfaceBoot, TheSplashShowsTheWelcomeText)
 {
     sendOnBus(new MSBI::CMsgSystemInitialized("Welcome"));
     publish<std::string>(PARI::TAV_WELCOME_TEXT, "", "Welcome");
-    // The splash's slide show runs from the window's build, and the boot's length (its steppers'
-    // calibration moves) decides how far it got: built again, it shows its first card.
-    onWin([&] {
-        mainApp->getWelcomeWindow()->close();
-        mainApp->getWelcomeWindow()->build(UICUtil::getWindowRoot());
-    });
     stepMs(100);
     // The splash lies beneath the sewing screen, which is closed to see it.
     onWin([&] { mainApp->getSewing()->getWindow()->close(); });
