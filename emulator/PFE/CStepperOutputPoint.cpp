@@ -391,59 +391,24 @@ bool CStepperOutputPoint::doExecuteMotionToSensor(int edge, IOPI::IDigitalInput*
     }
     listener.active = true;
 
-    CMutexGuard guard(getPropagationMutex());
-    if (m_sensorMotion && m_sensorMotion->done != nullptr)
-    {
-        // One motion at a time: a new one ends the one under way where it stands.
-        m_sensorMotion->done->onMotionDone(false, m_sensorMotion->counter);
-    }
-    m_sensorMotion.emplace();
-    m_sensorMotion->edge = edge;
-    m_sensorMotion->sensor = sensor;
-    m_sensorMotion->done = done;
-    (void)sensor->read(m_sensorMotion->level);
-    m_sensorMotion->position = m_phase;
-    (void)advanceMotion(kTickUs);
-    return true;
-}
-
-bool CStepperOutputPoint::advanceMotion(uint32_t usBudget)
-{
-    CMutexGuard guard(getPropagationMutex());
-    if (!m_sensorMotion)
-    {
-        return false;
-    }
-    CSensorMotion& motion = *m_sensorMotion;
-    CStepperRampStrategyListener& listener = *m_listener;
-    uint64_t budget = usBudget;
-    if (motion.carryUs > budget)
-    {
-        motion.carryUs -= static_cast<uint32_t>(budget);
-        return true;
-    }
-    budget -= motion.carryUs;
-    motion.carryUs = 0;
+    int level = 0;
+    (void)sensor->read(level);
+    int position = m_phase;
     int32_t current = 0;
     uint32_t durationUs = 0;
+    bool edgeSeen = false;
+    int32_t counter = 0;
     while (true)
     {
-        const int before = motion.position;
-        if (!listener.recorder.nextStep(motion.position, current, durationUs))
+        const int before = position;
+        if (!listener.recorder.nextStep(position, current, durationUs))
         {
-            IStepperMotionDoneCB* done = motion.done;
-            const int32_t counter = motion.counter;
-            m_sensorMotion.reset();
-            if (done != nullptr)
-            {
-                done->onMotionDone(true, counter);
-            }
-            return false;
+            break;
         }
         const IOPI::CStepperRampSingleStep::CEntry& entry =
             listener.recorder.getEntry(listener.recorder.getPlayPosition());
         const int size = entry.tableSize == 0 ? 16 : entry.tableSize;
-        int change = motion.position - before;
+        int change = position - before;
         if (change > size / 2)
         {
             change -= size;
@@ -456,41 +421,25 @@ bool CStepperOutputPoint::advanceMotion(uint32_t usBudget)
         {
             rampStep(change * 16 / size);
         }
-        if (motion.edgeSeen)
+        if (edgeSeen)
         {
-            motion.counter += entry.forward ? -1 : 1;
+            counter += entry.forward ? -1 : 1;
+            continue;
         }
-        else
+        int now = 0;
+        (void)sensor->read(now);
+        if (edgeFound(edge, level, now))
         {
-            int now = 0;
-            (void)motion.sensor->read(now);
-            if (edgeFound(motion.edge, motion.level, now))
-            {
-                motion.edgeSeen = true;
-                listener.recorder.skipToDeceleration();
-            }
-            motion.level = now;
+            edgeSeen = true;
+            listener.recorder.skipToDeceleration();
         }
-        if (durationUs >= budget)
-        {
-            motion.carryUs = static_cast<uint32_t>(durationUs - budget);
-            return true;
-        }
-        budget -= durationUs;
+        level = now;
     }
-}
-
-bool CStepperOutputPoint::stopMotion()
-{
-    CMutexGuard guard(getPropagationMutex());
-    const bool running = m_sensorMotion.has_value();
-    m_sensorMotion.reset();
-    return running;
-}
-
-void CStepperOutputPoint::receive(const CMsgPFETick&)
-{
-    (void)advanceMotion(kTickUs);
+    if (done != nullptr)
+    {
+        done->onMotionDone(true, counter);
+    }
+    return true;
 }
 
 uint32_t CStepperOutputPoint::CStepTimeTable::timeOf(std::size_t halfSteps) const

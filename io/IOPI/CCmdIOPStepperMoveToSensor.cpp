@@ -25,6 +25,7 @@ void CCmdIOPStepperMoveToSensor::doPrepare()
 
 void CCmdIOPStepperMoveToSensor::doExecute()
 {
+    CStepperCmdCompletion& done = completion();
     const int edge = endConditionCode(m_endCondition);
     if (edge == IStepper::eNoEdge)
     {
@@ -48,7 +49,7 @@ void CCmdIOPStepperMoveToSensor::doExecute()
         return;
     }
     startTimeout(MOTION_TIMEOUT_MS);
-    if (!executeToSensor(edge))
+    if (!m_stepper->doExecuteMotionToSensor(edge, m_digitalInput, &done))
         fail("doExecuteMotion for Stepper " + m_stepperName + " failed", TCSI::eError);
 }
 
