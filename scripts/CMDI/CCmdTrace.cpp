@@ -1,7 +1,9 @@
 #include "scripts/CMDI/CCmdTrace.h"
 
 #include "scripts/CMDI/CCmdSession.h"
+#include "serialisation/BTI/ITypedWriter.h"
 #include "serialisation/SERI/Declare.h"
+#include "serialisation/TCSI/CTraceZone.h"
 
 namespace CMDI
 {
@@ -10,6 +12,7 @@ void CCmdTrace::serializeAttributes(SERI::ISerContext& context)
 {
     SERI::declare(context, "Level", m_level);
     SERI::declare(context, "Text", m_text);
+    SERI::declareOptional(context, "Log", m_log, false);
 }
 
 int CCmdTrace::levelFromName(const std::string& name)
@@ -29,7 +32,16 @@ void CCmdTrace::onInitialize()
 
 void CCmdTrace::doExecute()
 {
-    trace(m_text, levelFromName(m_level));
+    const int level = levelFromName(m_level);
+    if (m_log)
+    {
+        // The zone's own record, so the line reads as its failed twin does.
+        RcPtr<BTI::ITypedWriter> writer;
+        getTraceZone().getWriter(writer, level, TCSI::eDefault);
+        writer->write(getName()).write(": ").write(m_text);
+    }
+    else
+        trace(m_text, level);
     m_outputSender->send(getSession()->getId(), m_text);
     notifySuccessful();
 }

@@ -1,5 +1,8 @@
 // Traces a fixed text at a named level ("Info", "Warning", "Error"; any other name is Info) and
-// reports it as the script's output. Runs on the session's thread.
+// reports it as the script's output. With "Log" 1 the line goes into the machine's log at its
+// level whatever the level of the script's zone, which keeps only errors: a script's verdict
+// that passed is worth a line on the log page as a failed one is, its other lines are not.
+// Runs on the session's thread.
 #pragma once
 
 #include "scripts/CMDI/CMsgCMDOutput.h"
@@ -31,6 +34,7 @@ private:
     std::unique_ptr<CMsgCMDOutput::CMsgCMDOutputSender> m_outputSender;
     std::string m_level;
     std::string m_text;
+    bool m_log = false;
 };
 
 } // namespace CMDI

@@ -7,7 +7,8 @@ The check-out runs the drive tests of TESTS one after another, each member of th
 included by CCmdFromFile inside a CCmdTryCatch, so a failed test is logged and the next one
 still runs. Each test leaves one Info line, "<name>: passed" or "<name>: failed", and a failed
 test sets its own variable "$failed<name>" to 1. The last line is "Check-out passed" (Info), or
-"Check-out failed: " and the names of the failed tests separated by ", " (Error). Scripts have no
+"Check-out failed: " and the names of the failed tests separated by ", " (Error); both go into
+the machine's log ("Log" 1), so the log page shows the verdict either way. Scripts have no
 text variables, so that line is chosen by a tree of conditionals over the tests' variables, one
 leaf per combination of failed tests.
 
@@ -29,10 +30,11 @@ TESTS = [
 ARCHIVE = "servicescriptsstandard.zip"
 
 
-def trace(level, text, indent):
+def trace(level, text, indent, log=False):
     pad = " " * indent
     return (f'{pad}<Level>"{level}"</Level>\n'
-            f'{pad}<Text>"{text}"</Text>\n')
+            f'{pad}<Text>"{text}"</Text>\n'
+            + (f'{pad}<Log>1</Log>\n' if log else ''))
 
 
 def set_variable(name, value, indent):
@@ -72,9 +74,9 @@ def verdict(slot, tests, failed, indent):
     pad = " " * indent
     if not tests:
         if failed:
-            line = trace("Error", "Check-out failed: " + ", ".join(failed), indent + 2)
+            line = trace("Error", "Check-out failed: " + ", ".join(failed), indent + 2, True)
         else:
-            line = trace("Info", "Check-out passed", indent + 2)
+            line = trace("Info", "Check-out passed", indent + 2, True)
         return f'{pad}<{slot} TYPE="CCmdTrace">\n{line}{pad}</{slot}>\n'
     name, rest = tests[0], tests[1:]
     return (f'{pad}<{slot} TYPE="CCmdConditional">\n'

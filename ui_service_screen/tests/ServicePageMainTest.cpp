@@ -37,6 +37,7 @@
 #include "ui_service_screen/UICKR7/CUIWinServicePageLogic.h"
 #include "ui_utilities/UICI/UICIDebugWord.h"
 #include "ui_utilities/UICUtil/CUIModelFileContainer.h"
+#include "ui_utilities/UICUtil/CUITraceLog.h"
 #include "ui_utilities/tests/UICUtilTestSupport.h"
 
 namespace servicewindowtest
@@ -374,6 +375,23 @@ TEST_F(ServicePageMain, CheckOutRunsTheShippedDriveTestsAndLogsItsVerdict)
                                "TestSteppingMotorFFY: passed", "TestSteppingMotorTTA: passed",
                                "TestSteppingMotorCNS: passed", "TestSteppingMotorPFP: passed",
                                "Check-out passed"}));
+    // The log page's snapshot holds the pass as a plain line, as it holds a failure in red; the
+    // tests' own lines stay off the log.
+    std::vector<std::pair<int, std::string>> logged;
+    onWin([&] {
+        UICUtil::CUITraceLog* log = service->getServiceWindow()->getTraceLog();
+        ASSERT_NE(log, nullptr);
+        log->doSnapshot();
+        for (std::size_t i = 0; i < log->getEntryCount(); ++i)
+        {
+            UIF::TUIFRef<UIF::CUIFPresentationModel> item(log->getItem(static_cast<float>(i)));
+            const auto* entry = dynamic_cast<UICUtil::CUITraceLog::CTraceEntry*>(item.get());
+            if (entry != nullptr && entry->getEntry().getText().find("passed") != std::string::npos)
+                logged.emplace_back(entry->getEntry().getLevel(), entry->getEntry().getText());
+        }
+    });
+    EXPECT_EQ(logged, (std::vector<std::pair<int, std::string>>{
+                          {TCSI::eInfo, "CCmdTrace: Check-out passed"}}));
 }
 
 TEST_F(ServicePageMain, CheckOutWithoutItsScriptRunsNothing)
