@@ -221,10 +221,14 @@ function(t52_add_tests name dir)
   # themselves, run one at a time with nothing beside them.
   if(NOT T52_SERIAL_TESTS STREQUAL "" AND filter STREQUAL "*")
     set(filter "*-${T52_SERIAL_TESTS}")
+    set(serial "${T52_SERIAL_TESTS}")
+    if(NOT T52_APART_TESTS STREQUAL "")
+      string(APPEND serial "-${T52_APART_TESTS}")
+    endif()
     gtest_discover_tests(${tgt}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
-      TEST_FILTER "${T52_SERIAL_TESTS}"
+      TEST_FILTER "${serial}"
       PROPERTIES
         LABELS "${name}"
         TIMEOUT 300

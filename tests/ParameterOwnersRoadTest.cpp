@@ -31,11 +31,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -53,7 +53,6 @@ std::map<int, std::string> readmeTable()
     std::ifstream in(std::filesystem::path(source != nullptr ? source : ".") / "README.md");
     std::string line;
     bool inTable = false;
-    const std::regex entry("([0-9]+) `([A-Z0-9_]+)`");
     while (std::getline(in, line))
     {
         if (line.find("Ids a run may leave unpublished") != std::string::npos)
@@ -62,8 +61,22 @@ std::map<int, std::string> readmeTable()
             break;
         if (!inTable || line.rfind("|", 0) != 0)
             continue;
-        for (std::sregex_iterator it(line.begin(), line.end(), entry), end; it != end; ++it)
-            table[std::stoi((*it)[1])] = (*it)[2];
+        // Each "<digits> `<KEY>`" of the row (read by hand: GCC's sanitizer build takes
+        // std::regex's inlined state for uninitialised).
+        for (std::size_t at = line.find(" `"); at != std::string::npos;
+             at = line.find(" `", at + 2))
+        {
+            std::size_t digits = at;
+            while (digits > 0 && std::isdigit(static_cast<unsigned char>(line[digits - 1])))
+                --digits;
+            const std::size_t close = line.find('`', at + 2);
+            if (digits == at || close == std::string::npos)
+                continue;
+            const std::string key = line.substr(at + 2, close - at - 2);
+            if (!key.empty() &&
+                key.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") == std::string::npos)
+                table[std::stoi(line.substr(digits, at - digits))] = key;
+        }
     }
     return table;
 }

@@ -473,6 +473,8 @@ TEST_F(UCSWin32Channel, APeerWithoutItsHandshakeGivesWayToANewcomerAfterItsTime)
     user.setReactivate(false);
     ASSERT_TRUE(channel.send("?", 1));
     EXPECT_EQ(0, client.result()) << client.reason();
+    // The channel tells the user of its last send on its own thread: the user outlives that.
+    EXPECT_TRUE(user.waitForCount("sent 1", 2));
 }
 
 TEST_F(UCSWin32Channel, ABusyPortIsRefusedWithoutEndingTheProcess)
