@@ -305,7 +305,7 @@ bool OMThread::queueOrMerge(OMEvent* event, OMReactive* receiver, MergeFn merge)
     uint32_t tail = m_head + m_count;
     if (tail >= m_capacity)
         tail -= m_capacity;
-    m_ring[tail] = Entry{event, receiver, merge != nullptr};
+    m_ring[tail] = makeEntry(event, receiver, merge != nullptr);
     ++m_count;
     if (m_count > m_highWater)
         m_highWater = m_count;
@@ -346,14 +346,14 @@ bool OMThread::queueLate(OMEvent* event, OMReactive* receiver)
         uint32_t tail = m_head + m_count;
         if (tail >= m_capacity)
             tail -= m_capacity;
-        m_ring[tail] = Entry{event, receiver, false};
+        m_ring[tail] = makeEntry(event, receiver, false);
         ++m_count;
         if (m_count > m_highWater)
             m_highWater = m_count;
     }
     else
     {
-        m_late.push_back(Entry{event, receiver, false});
+        m_late.push_back(makeEntry(event, receiver, false));
         if (m_late.size() > m_lateHighWater)
             m_lateHighWater = static_cast<uint32_t>(m_late.size());
     }
@@ -380,6 +380,11 @@ OMThread::Entry* OMThread::lastQueued()
     return &m_ring[last];
 }
 
+OMThread::Entry OMThread::makeEntry(OMEvent* event, OMReactive* receiver, bool open)
+{
+    return Entry{event, receiver, open, event->isTimeoutEvent() || event->isDeleteAfterConsume()};
+}
+
 void OMThread::refillFromLate()
 {
     while (!m_late.empty() && m_count < m_capacity)
@@ -396,7 +401,7 @@ void OMThread::refillFromLate()
 void OMThread::queueUrgent(OMEvent* event, OMReactive* receiver)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_urgent.push_back(Entry{event, receiver});
+    m_urgent.push_back(makeEntry(event, receiver, false));
     receiver->m_queued.fetch_add(1);
     const bool wake = takeWake();
     if (const int work = (m_counting ? 1 : 0) + (wake ? 1 : 0); work > 0)
@@ -466,7 +471,8 @@ uint32_t OMThread::cancelEvents(const OMReactive* receiver)
     for (const Entry& entry : dropped)
     {
         entry.receiver->m_queued.fetch_sub(1);
-        OMEvent::dispose(entry.event);
+        if (entry.owned)
+            OMEvent::dispose(entry.event);
     }
     return static_cast<uint32_t>(dropped.size());
 }
@@ -492,7 +498,8 @@ void OMThread::dropAll()
     for (const Entry& entry : dropped)
     {
         entry.receiver->m_queued.fetch_sub(1);
-        OMEvent::dispose(entry.event);
+        if (entry.owned)
+            OMEvent::dispose(entry.event);
     }
 }
 

@@ -144,7 +144,11 @@ private:
         OMEvent* event = nullptr;
         OMReactive* receiver = nullptr;
         bool open = false; // queued with a merge: later sends may still join it
+        // Whether a dropped entry releases its event. Read when it is queued: an event that is
+        // a member of its receiver is gone by the time the receiver's base destructor drops it.
+        bool owned = false;
     };
+    static Entry makeEntry(OMEvent* event, OMReactive* receiver, bool open);
 
     // A move that pays only sometimes (a yield, a watch before sleeping): made while it paid in
     // about two of three recent tries, else once in so many chances, to notice when it pays

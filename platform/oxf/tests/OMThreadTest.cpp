@@ -114,6 +114,37 @@ TEST_F(ThreadTest, CancelEventsDropsOnlyThoseOfOneReactive)
     EXPECT_EQ(trace.take(), (std::vector<std::string>{"B 104:1"}));
 }
 
+// A reactive that posts an event it owns (kept for reuse, not released by the queue), deleted
+// while the event is still queued: its base destructor drops the entry after the derived part
+// and the event are gone, so the queue must not read the event then.
+class MemberEventOwner : public OMReactive
+{
+public:
+    explicit MemberEventOwner(OMThread* thread) : OMReactive(thread), m_event(new evB)
+    {
+        m_event->setDeleteAfterConsume(false);
+        root().leaf("Idle");
+        setShouldDelete(false);
+    }
+    bool post() { return send(m_event.get()); }
+
+private:
+    std::unique_ptr<evB> m_event;
+};
+
+TEST_F(ThreadTest, AReactiveDeletedWithItsMemberEventQueuedLeavesTheEventAlone)
+{
+    OMThread thread("Worker", 0, 0, 2); // not started: the events stay queued
+    auto owner = std::make_unique<MemberEventOwner>(&thread);
+    ASSERT_TRUE(owner->startBehavior());
+    ASSERT_TRUE(owner->post());
+    ASSERT_TRUE(owner->post()); // a full ring: the next one waits behind it
+    ASSERT_TRUE(owner->sendKept(new evA));
+    owner.reset();
+    EXPECT_EQ(thread.getQueuedCount(), 0u);
+    ASSERT_TRUE(thread.start());
+}
+
 TEST_F(ThreadTest, ReboundReactiveTakesLaterEventsOnItsNewThread)
 {
     Trace trace;
