@@ -302,13 +302,24 @@ bool OMThread::queueOrMerge(OMEvent* event, OMReactive* receiver, MergeFn merge)
                 m_name.c_str(), m_capacity, event->getId(), m_refused);
         return false;
     }
+    pushRing(makeEntry(event, receiver, merge != nullptr));
+    announceQueued(lock, receiver);
+    return true;
+}
+
+void OMThread::pushRing(const Entry& entry)
+{
     uint32_t tail = m_head + m_count;
     if (tail >= m_capacity)
         tail -= m_capacity;
-    m_ring[tail] = makeEntry(event, receiver, merge != nullptr);
+    m_ring[tail] = entry;
     ++m_count;
     if (m_count > m_highWater)
         m_highWater = m_count;
+}
+
+void OMThread::announceQueued(std::unique_lock<std::mutex>& lock, OMReactive* receiver)
+{
     receiver->m_queued.fetch_add(1);
     const bool wake = takeWake();
     // The event and, when it wakes the thread, the thread itself: one step on the shared count.
@@ -318,7 +329,6 @@ bool OMThread::queueOrMerge(OMEvent* event, OMReactive* receiver, MergeFn merge)
     if (wake)
         m_wakeup.notify_one();
     onEventQueued();
-    return true;
 }
 
 bool OMThread::joinLast(OMReactive* receiver, JoinFn join, void* item)
@@ -342,29 +352,14 @@ bool OMThread::queueLate(OMEvent* event, OMReactive* receiver)
     if (m_stopping)
         return false;
     if (m_count < m_capacity && m_late.empty())
-    {
-        uint32_t tail = m_head + m_count;
-        if (tail >= m_capacity)
-            tail -= m_capacity;
-        m_ring[tail] = makeEntry(event, receiver, false);
-        ++m_count;
-        if (m_count > m_highWater)
-            m_highWater = m_count;
-    }
+        pushRing(makeEntry(event, receiver, false));
     else
     {
         m_late.push_back(makeEntry(event, receiver, false));
         if (m_late.size() > m_lateHighWater)
             m_lateHighWater = static_cast<uint32_t>(m_late.size());
     }
-    receiver->m_queued.fetch_add(1);
-    const bool wake = takeWake();
-    if (const int work = (m_counting ? 1 : 0) + (wake ? 1 : 0); work > 0)
-        oxf::Activity::add(work);
-    lock.unlock();
-    if (wake)
-        m_wakeup.notify_one();
-    onEventQueued();
+    announceQueued(lock, receiver);
     return true;
 }
 
@@ -389,12 +384,8 @@ void OMThread::refillFromLate()
 {
     while (!m_late.empty() && m_count < m_capacity)
     {
-        uint32_t tail = m_head + m_count;
-        if (tail >= m_capacity)
-            tail -= m_capacity;
-        m_ring[tail] = m_late.front();
+        pushRing(m_late.front());
         m_late.pop_front();
-        ++m_count;
     }
 }
 
@@ -402,14 +393,7 @@ void OMThread::queueUrgent(OMEvent* event, OMReactive* receiver)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_urgent.push_back(makeEntry(event, receiver, false));
-    receiver->m_queued.fetch_add(1);
-    const bool wake = takeWake();
-    if (const int work = (m_counting ? 1 : 0) + (wake ? 1 : 0); work > 0)
-        oxf::Activity::add(work);
-    lock.unlock();
-    if (wake)
-        m_wakeup.notify_one();
-    onEventQueued();
+    announceQueued(lock, receiver);
 }
 
 uint32_t OMThread::cancelEvents(const OMReactive* receiver)

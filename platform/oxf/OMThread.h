@@ -175,6 +175,11 @@ private:
     Entry* lastQueued();
     // Under the lock: moves late events into the ring while it has room.
     void refillFromLate();
+    // Under the lock, with room in the ring: the entry goes in at its tail.
+    void pushRing(const Entry& entry);
+    // The end of every queueing: the receiver's count, the thread woken when it sleeps, the
+    // shared activity count; unlocks the queue.
+    void announceQueued(std::unique_lock<std::mutex>& lock, OMReactive* receiver);
     // Under the lock: events that count as work when taken.
     size_t dispatchableCount() const { return m_count + m_urgent.size() + m_late.size(); }
     // Under the lock: blocks in the framework's wait until notified (counted as idle meanwhile).
