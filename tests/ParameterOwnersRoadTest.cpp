@@ -250,7 +250,10 @@ TEST_F(ParameterOwnersRoad, EveryParameterTheMachineReadsHasAnOwnerOrAReason)
 
     // The user interface's own sets publish their parameters with the factory values, and so
     // does the lower-thread subsystem's set its monitor switch (89): all monitors off (until
-    // Service, whose main menu switches the upper-thread monitor on).
+    // Service, whose main menu switches the upper-thread monitor on). The machine controller's
+    // set names the needle stepper's configured strategy (336), the sewing controller's shows
+    // the tension as its value (418), and the 9 mm foot's set, the last foot mounted, gives the
+    // machine's own top speed (352) and the constant pressure control (356).
     struct SOwned
     {
         int id;
@@ -267,16 +270,20 @@ TEST_F(ParameterOwnersRoad, EveryParameterTheMachineReadsHasAnOwnerOrAReason)
                             {318, "100"},
                             {322, "1"},
                             {335, "-1"},
+                            {336, "\"Default\""},
                             {340, "7"},
                             {341, "0"},
                             {342, "\"Alarm\""},
                             {343, "0"},
                             {344, "0"},
                             {345, "20"},
+                            {352, "1200"},
+                            {356, "0"},
                             {378, "\"Universal\""},
                             {379, "60 70 80"},
                             {380, "80"},
                             {396, "0"},
+                            {418, "0"},
                             {425, "0"},
                             {500, "1.4"},
                             {501, "\"Polyester\"\"Cotton\""},

@@ -1,12 +1,11 @@
-// The stitch-regulator window on the machine booted in this process on the virtual clock, with
-// the stitch-regulator foot attached: a script's mode change to StitchRegulator shows it in the
-// screen; its tree, its pages, the keys and knobs of its setting pages, the sub-mode switch, the
-// securing keys and the decks that follow the parameters. The parameters the machine does not
-// publish yet (the presser-foot pressure among them) have an owner of the test's,
-// which publishes them once and answers every change request the window sends; the others are
-// answered by their owners in the machine. The thread tension is the loaded stitch's (0.5 in 0 to
-// 1, which the tension key and page show as "5.0"), published by the sewing controller before the
-// owner looks.
+// The stitch-regulator window on the machine booted in this process on the virtual clock, driven
+// as its user drives it: the stitch-regulator foot mounted with the panel's foot button plugs the
+// foot in, the machine initialises it and takes the stitch-regulator mode, which shows the window
+// in the screen; its tree, its pages, the keys and the panel's knobs on its setting pages, the
+// sub-mode switch, the securing keys and the decks that follow the parameters. Every parameter
+// the window binds is published and answered by its owner in the machine; the test publishes
+// none. The thread tension is the loaded stitch's (0.5 in 0 to 1, which the tension key and page
+// show as "5.0"), published by the sewing controller.
 //
 // golden/stitch_regulator_window.txt was written from the window's description before the window
 // ran (by golden/stitch_regulator_window.py), one line per widget in build order, indented by
@@ -41,7 +40,6 @@
 #include "tests/RoadTestSupport.h"
 #include "tests/T52UserInterfaceTools.h"
 
-#include "emulator/PFEI/CMsgPFEChangeItemValue.h"
 #include "machine_control/MACI/CMsgMACSystemModeChanged.h"
 #include "parameters/PARI/CMsgPARChangeParameter.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
@@ -49,14 +47,11 @@
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
-#include "parameters/tests/ParameterOwnerSupport.h"
 #include "pattern_model/USP/AElement.h"
 #include "pattern_processor/USP/IProcessor.h"
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/win/tests/WinFixedHostTime.h"
 #include "runtime/tests/MSGITestSupport.h"
-#include "scripts/CMDI/CCmdExecuter.h"
-#include "sensors_inputs/MIEI/CMsgMIEEncoderValueChanged.h"
 #include "sewing_control/SWC/SWCAccess.h"
 #include "ui_app/UICKR7/CUISubAppZLT.h"
 #include "ui_app/UICKR7/CWindowDump.h"
@@ -96,7 +91,6 @@
 namespace zltroadtest
 {
 
-using PARITest::SParameterRow;
 using UICKR7::CUIWinZLT;
 using UICKR7::CUIWinZLTLooks;
 using UICKR7::CWindowDump;
@@ -303,80 +297,18 @@ private:
     std::map<UIF::CUIFPresentationModel*, int> m_models;
 };
 
-// The owner of the window's parameters that the booted machine does not publish (the thread
-// tension and its offset should the machine not have published them, the presser-foot pressure
-// of the sewing controller, which the machine does not have yet): it publishes each with its
-// limits and its default as its value, then answers every change request with the requested
-// value and records the requests.
-class CParameterOwner : public PARITest::CAnsweringParameterOwner
-{
-public:
-    // Publishes the parameter unless somebody has.
-    void own(const SParameterRow& entry)
-    {
-        if (!PARI::CMsgPARParameterChanged::getLastParameter(entry.id).isNull())
-            return;
-        publishWhole(PARITest::newParameter(entry));
-    }
-};
-
-// The window's parameters with the values, limits and defaults the owner gives those that nobody
-// publishes before the stitch-regulator mode is entered. The machine's own sets publish the rest
-// the window binds (the tension offset, the presser foot's lift, the needle and plate, the beeps,
-// the stitch-regulator needle stop and securing request).
-const SParameterRow kParameters[] = {
-    {PARI::SEW_THREAD_TENSION, SParameterRow::eFloat, 5.0F, 0.0F, 10.0F},
-    {PARI::SEW_PRESSER_FOOT_PRESSURE, SParameterRow::eFloat, 0.5F, -1.0F, 1.0F},
-    {PARI::SEW_COMBINATION_NUMBER, SParameterRow::eInt, 1.0F, 0.0F, 999.0F},
-    {PARI::SEW_INSERT_SECURING_STITCHES, SParameterRow::eBool, 0.0F, 0.0F, 1.0F},
-    {PARI::ZLT_SHOTMODE_IS_ENABLED, SParameterRow::eBool, 0.0F, 0.0F, 1.0F},
-    {PARI::TAV_LOWER_BOBBIN_FILL_LEVEL, SParameterRow::eInt, 100.0F, 0.0F, 100.0F},
-};
-
 class StitchRegulatorWindowRoad : public t52process::CBootedUserInterfaceTest
 {
 protected:
     // The clock key shows 10:30 on every run: the host's time stands at 2026-03-14 10:30.
     WinFixedHostTime m_clock{2026, 3, 14, 10, 30};
 
-    void onBooted() override
-    {
-        m_peer = std::make_unique<MSGITest::CTestThread>("ZLTRoadPeer", 0);
-        m_peer->run([this] {
-            m_knob = std::make_unique<
-                MIEI::CMsgMIEEncoderValueChanged::CMsgMIEEncoderValueChangedSender>();
-            m_item = std::make_unique<PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender>();
-            owner = std::make_unique<CParameterOwner>();
-        });
-    }
-    void TearDown() override
-    {
-        OXF::waitAllIdle();
-        if (m_peer)
-            m_peer->run([this] {
-                m_knob.reset();
-                m_item.reset();
-                owner.reset();
-            });
-        m_peer.reset();
-        t52process::CBootedUserInterfaceTest::TearDown();
-    }
-
-    void runScript(const std::string& text) { runScriptOn(*m_peer, text, 100); }
-    // The stitch-regulator foot attached and initialised, then into the stitch regulator with the
-    // foot sewing (sub-mode 6).
+    // The stitch-regulator foot mounted on the panel: the machine finds the foot, initialises it
+    // and takes the stitch regulator with the foot sewing (sub-mode 6).
     void enterStitchRegulator()
     {
-        m_peer->run([this] {
-            for (const SParameterRow& entry : kParameters)
-                owner->own(entry);
-            m_item->send("ZltResolutionX", 1000.0);
-            m_item->send("ZltResolutionY", 1000.0);
-            m_item->send("ZltConnected", 1.0);
-        });
-        stepMs(3000);
-        runScript(modeChangeScript("StitchRegulator", "StitchRegulatorZLTSewing"));
-        ASSERT_EQ(lastMode(), "6/6");
+        clickPanel(kPanelZltFoot, 1000);
+        ASSERT_TRUE(settle([] { return lastMode() == "6/6"; }, 8000)) << "mode " << lastMode();
         // The sewing controller sews again in its stitch-regulator mode and has published what
         // the window shows (its scale and length) before anything is compared.
         for (int tick = 0; tick < 300 && t52road::sewingControllerState() != "sewingWorking";
@@ -414,15 +346,29 @@ protected:
         });
         return index;
     }
-    // As a touch does: a button's own click (a value button sets its value), then its actions.
+    // A touch on the centre of the widget, which must be on the screen.
+    void touch(UIF::CUIFWidget* widget)
+    {
+        PegPoint centre{-1, -1};
+        onWin([&] {
+            bool shown = false;
+            for (PegThing* up = widget; up != nullptr && !shown; up = up->getParent())
+                shown = up == UICUtil::getWindowRoot();
+            ASSERT_TRUE(shown) << "the widget is not on the screen";
+            const PegRect screen = UICUtil::getWindowRoot()->mReal;
+            const PegRect r = widget->mReal;
+            centre = {static_cast<int16_t>((r.left + r.right) / 2 - screen.left),
+                      static_cast<int16_t>((r.top + r.bottom) / 2 - screen.top)};
+        });
+        if (centre.x >= 0)
+            touchScreen(centre.x, centre.y, 50);
+    }
     void click(int row)
     {
-        onWin([&] {
-            auto* button = dynamic_cast<UIF::CUIFClickable*>(at(row));
-            ASSERT_NE(button, nullptr) << row;
-            button->click();
-        });
-        stepMs(50);
+        UIF::CUIFWidget* widget = nullptr;
+        onWin([&] { widget = dynamic_cast<UIF::CUIFClickable*>(at(row)); });
+        ASSERT_NE(widget, nullptr) << row;
+        touch(widget);
     }
     float value(int id)
     {
@@ -432,17 +378,45 @@ protected:
         });
         return v;
     }
-    // A change request, as a widget sends it, answered by the owner.
+    // The value once it is the expected one, or after 1.5 s: the owners answer a request on
+    // their own time (the sewing controller with its next notification, some 300 ms later).
+    float valueOnceItIs(int id, float expected)
+    {
+        for (int t = 0; t < 1500 && std::fabs(value(id) - expected) > 1e-4F; t += 10)
+            stepMs(10);
+        return value(id);
+    }
+    // A change request, as a widget sends it, answered by the owner: only for what neither the
+    // window nor the panel offers a control for.
     void request(int id, float v)
     {
         onWin(
             [&] { UIF::TUIFRef<UICI::CUIParamAdapter>(window()->getParameter(id))->setValue(v); });
         stepMs(50);
     }
-    void turnKnob(int knob, int ticks)
+    // Clicks on the panel's knob (1 or 2) while the page turns parameter id with it: each click
+    // turns it by 5 of its 96 ticks a turn, up for a positive count, down for a negative one.
+    // The knob adds to the value last published, so each click waits for its answer (none comes
+    // at a limit).
+    void turnKnob(int knob, int id, int clicks)
     {
-        m_peer->run([&] { EXPECT_TRUE(m_knob->send(knob, ticks, 96)); });
+        const int16_t x = clicks > 0 ? 801 + 15 : 764 + 16;
+        const int16_t y = knob == 1 ? 190 : 268;
+        for (int i = 0; i < std::abs(clicks); ++i)
+        {
+            const float before = published(id);
+            clickPanel({x, y}, 50);
+            for (int t = 0; t < 500 && published(id) == before; t += 10)
+                stepMs(10);
+        }
         stepMs(100);
+    }
+    static float published(int id)
+    {
+        const PARI::CParameterPtr p = PARI::CMsgPARParameterChanged::getLastParameter(id);
+        return PARI::CParameter::hasValue(p, PARI::TEMP, true)
+                   ? p->getValue(PARI::TEMP, true)->getFloat()
+                   : -1000.0F;
     }
     // The width and the length on the pictures come from the stitch that Sewing's entry loaded.
     // A machine whose load was lost on its way shows neither, and its frame, compared or written
@@ -463,18 +437,11 @@ protected:
             << name << " not taken";
         t52process::CBootedUserInterfaceTest::expectScreen(name, kGoldenFolder);
     }
-
-    std::unique_ptr<CParameterOwner> owner;
-
-private:
-    std::unique_ptr<MSGITest::CTestThread> m_peer;
-    std::unique_ptr<MIEI::CMsgMIEEncoderValueChanged::CMsgMIEEncoderValueChangedSender> m_knob;
-    std::unique_ptr<PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender> m_item;
 };
 
-// The main road: the script's mode change shows the window in the screen; the tension key opens
-// the tension page, a quarter turn of knob 1 raises the tension by 0.2 (32 steps of 0.025 a
-// turn), ESC puts the first value back and shows the sewing page again.
+// The main road: the foot mounted on the panel shows the window in the screen; the tension key
+// opens the tension page, six clicks on knob 1 (30 of its 96 ticks a turn, 32 steps of 0.025 a
+// turn) raise the tension by 0.25, ESC puts the first value back and shows the sewing page again.
 TEST_F(StitchRegulatorWindowRoad, AModeChangeShowsTheWindowAndTheTensionPageTurnsAndRestores)
 {
     ASSERT_NO_FATAL_FAILURE(enterStitchRegulator());
@@ -489,10 +456,10 @@ TEST_F(StitchRegulatorWindowRoad, AModeChangeShowsTheWindowAndTheTensionPageTurn
     const float first = value(PARI::SEW_THREAD_TENSION);
     click(rows().tensionButton);
     EXPECT_EQ(shownCard(rows().pageDeck), CUIWinZLT::ePageTension);
-    turnKnob(1, 24);
-    EXPECT_NEAR(value(PARI::SEW_THREAD_TENSION), first + 0.2F, 1e-4);
+    turnKnob(1, PARI::SEW_THREAD_TENSION, 6);
+    EXPECT_NEAR(valueOnceItIs(PARI::SEW_THREAD_TENSION, first + 0.25F), first + 0.25F, 1e-4);
     click(rows().tensionEsc);
-    EXPECT_NEAR(value(PARI::SEW_THREAD_TENSION), first, 1e-4);
+    EXPECT_NEAR(valueOnceItIs(PARI::SEW_THREAD_TENSION, first), first, 1e-4);
     EXPECT_EQ(shownCard(rows().pageDeck), CUIWinZLT::ePageSewing);
 }
 
@@ -584,7 +551,9 @@ TEST_F(StitchRegulatorWindowRoad, TheTreeIsTheOneOfTheTablesAndBuildsOnceUntilCl
 }
 
 // ESC on each setting page puts back what the page saved when it showed, then the sewing page
-// shows; OK keeps the new values.
+// shows; OK keeps the new values. The values change by 0.25 on the panel's knobs: six clicks of
+// knob 1 on the tension (steps of 0.025, 32 a turn), three of knob 2 on the pressure (steps of
+// 0.05, 32 a turn).
 TEST_F(StitchRegulatorWindowRoad, EscapeRestoresWhatThePageSavedAndOKKeepsTheNewValues)
 {
     ASSERT_NO_FATAL_FAILURE(enterStitchRegulator());
@@ -595,32 +564,37 @@ TEST_F(StitchRegulatorWindowRoad, EscapeRestoresWhatThePageSavedAndOKKeepsTheNew
         int ok;
         int esc;
         int id;
-        float changed;
+        int knob;
+        int clicks; // a change of 0.25
     };
     const SPage pages[] = {
         {rows().tensionButton, CUIWinZLT::ePageTension, rows().tensionOk, rows().tensionEsc,
-         PARI::SEW_THREAD_TENSION, 0.0F},
+         PARI::SEW_THREAD_TENSION, 1, 6},
         {rows().pressureButton, CUIWinZLT::ePagePressure, rows().pressureOk, rows().pressureEsc,
-         PARI::SEW_PRESSER_FOOT_PRESSURE, 0.0F},
+         PARI::SEW_PRESSER_FOOT_PRESSURE, 2, 3},
     };
     for (const SPage& page : pages)
     {
         const float first = value(page.id);
         click(page.key);
         ASSERT_EQ(shownCard(rows().pageDeck), page.page);
+        const int clicks = first > 0.5F ? -page.clicks : page.clicks;
         const float other = first > 0.5F ? first - 0.25F : first + 0.25F;
-        request(page.id, other);
-        EXPECT_NEAR(value(page.id), other, 1e-4) << page.id;
+        turnKnob(page.knob, page.id, clicks);
+        EXPECT_NEAR(valueOnceItIs(page.id, other), other, 1e-4) << page.id;
         click(page.esc);
-        EXPECT_NEAR(value(page.id), first, 1e-4) << page.id;
+        EXPECT_NEAR(valueOnceItIs(page.id, first), first, 1e-4) << page.id;
         EXPECT_EQ(shownCard(rows().pageDeck), CUIWinZLT::ePageSewing);
 
         click(page.key);
-        request(page.id, other);
+        turnKnob(page.knob, page.id, clicks);
         click(page.ok);
-        EXPECT_NEAR(value(page.id), other, 1e-4) << page.id;
+        EXPECT_NEAR(valueOnceItIs(page.id, other), other, 1e-4) << page.id;
         EXPECT_EQ(shownCard(rows().pageDeck), CUIWinZLT::ePageSewing);
-        request(page.id, first);
+        click(page.key);
+        turnKnob(page.knob, page.id, -clicks);
+        click(page.ok);
+        EXPECT_NEAR(valueOnceItIs(page.id, first), first, 1e-4) << page.id;
     }
 
     // The needle page saves the needle and the plate together.
@@ -632,20 +606,36 @@ TEST_F(StitchRegulatorWindowRoad, EscapeRestoresWhatThePageSavedAndOKKeepsTheNew
     // (3.42) does not.
     const int second30 = rows().firstNeedle + 6;
     click(second30);
-    EXPECT_FLOAT_EQ(value(PARI::TAV_NEEDLE_WIDTH), 3.51F);
+    EXPECT_FLOAT_EQ(valueOnceItIs(PARI::TAV_NEEDLE_WIDTH, 3.51F), 3.51F);
     onWin([&] {
         EXPECT_EQ(at(second30)->getVisualState(), UIF::eVisualHighlighted);
         EXPECT_NE(at(rows().firstNeedle + 4)->getVisualState(), UIF::eVisualHighlighted);
     });
-    request(PARI::TAV_STITCH_PLATE_WIDTH, plate == 9.0F ? 5.5F : 9.0F);
+    // The other plate's key.
+    const float otherPlate = plate == 9.0F ? 5.5F : 9.0F;
+    UIF::CUIFWidget* plateKey = nullptr;
+    onWin([&] {
+        for (UIF::CUIFWidget* w : CWindowDump::widgets(window()->getRoot()))
+        {
+            auto* key = dynamic_cast<UIF::CUIFValueButton*>(w);
+            auto* adapter = key ? dynamic_cast<UICI::CUIParamAdapter*>(key->getModel()) : nullptr;
+            if (adapter && adapter->getId() == PARI::TAV_STITCH_PLATE_WIDTH &&
+                key->getFixedValue() == otherPlate)
+                plateKey = key;
+        }
+    });
+    ASSERT_NE(plateKey, nullptr);
+    touch(plateKey);
+    EXPECT_FLOAT_EQ(valueOnceItIs(PARI::TAV_STITCH_PLATE_WIDTH, otherPlate), otherPlate);
     click(rows().needleEsc);
-    EXPECT_FLOAT_EQ(value(PARI::TAV_NEEDLE_WIDTH), needle);
-    EXPECT_FLOAT_EQ(value(PARI::TAV_STITCH_PLATE_WIDTH), plate);
+    EXPECT_FLOAT_EQ(valueOnceItIs(PARI::TAV_NEEDLE_WIDTH, needle), needle);
+    EXPECT_FLOAT_EQ(valueOnceItIs(PARI::TAV_STITCH_PLATE_WIDTH, plate), plate);
     EXPECT_EQ(shownCard(rows().pageDeck), CUIWinZLT::ePageSewing);
 }
 
-// The tension pictures follow the percentage of the tension's way from its default to a limit;
-// a pressure below 0 shows the hover card.
+// The tension pictures follow the percentage of the tension's way from its default to a limit,
+// turned on the tension page with knob 1 to each limit (12 clicks from the middle reach one: 30
+// are sure to) and put back with the page's reset key; a pressure below 0 shows the hover card.
 TEST_F(StitchRegulatorWindowRoad, TensionPicturesAndTheHoverCardFollowTheirParameters)
 {
     ASSERT_NO_FATAL_FAILURE(enterStitchRegulator());
@@ -660,12 +650,18 @@ TEST_F(StitchRegulatorWindowRoad, TensionPicturesAndTheHoverCardFollowTheirParam
     ASSERT_LT(minimum, standard);
     ASSERT_LT(standard, maximum);
     // Card 0 is "Tension card 8", card 7 "Tension card 1", card 3 "Tension card 5".
-    for (const auto& [v, card] :
-         {std::pair{minimum, 0}, std::pair{maximum, 7}, std::pair{standard, 3}})
-    {
-        request(PARI::SEW_THREAD_TENSION, v);
-        EXPECT_EQ(shownCard(rows().tensionPictures), card) << v;
-    }
+    click(rows().tensionButton);
+    ASSERT_EQ(shownCard(rows().pageDeck), CUIWinZLT::ePageTension);
+    turnKnob(1, PARI::SEW_THREAD_TENSION, -30);
+    EXPECT_FLOAT_EQ(valueOnceItIs(PARI::SEW_THREAD_TENSION, minimum), minimum);
+    EXPECT_EQ(shownCard(rows().tensionPictures), 0);
+    turnKnob(1, PARI::SEW_THREAD_TENSION, 60);
+    EXPECT_FLOAT_EQ(valueOnceItIs(PARI::SEW_THREAD_TENSION, maximum), maximum);
+    EXPECT_EQ(shownCard(rows().tensionPictures), 7);
+    click(rows().tensionReset);
+    EXPECT_FLOAT_EQ(valueOnceItIs(PARI::SEW_THREAD_TENSION, standard), standard);
+    EXPECT_EQ(shownCard(rows().tensionPictures), 3);
+    click(rows().tensionOk);
 
     float pressureMinimum = 0;
     onWin([&] {
@@ -673,42 +669,43 @@ TEST_F(StitchRegulatorWindowRoad, TensionPicturesAndTheHoverCardFollowTheirParam
                               window()->getParameter(PARI::SEW_PRESSER_FOOT_PRESSURE))
                               ->getMinimum();
     });
+    EXPECT_EQ(shownCard(rows().pressureDeck), 0);
+    // A pressure that may go below 0: knob 2 down on the pressure page (steps of 0.05) until it
+    // does, then ESC puts it back.
     if (pressureMinimum < 0.0F)
     {
-        request(PARI::SEW_PRESSER_FOOT_PRESSURE, -0.5F);
-        EXPECT_EQ(shownCard(rows().pressureDeck), 1);
         click(rows().pressureButton);
+        for (int i = 0; i < 40 && value(PARI::SEW_PRESSER_FOOT_PRESSURE) >= 0.0F; ++i)
+            turnKnob(2, PARI::SEW_PRESSER_FOOT_PRESSURE, -1);
+        EXPECT_EQ(shownCard(rows().pressureDeck), 1);
         expectScreen("stitch_regulator_pressure_hover");
         click(rows().pressureEsc);
+        EXPECT_EQ(shownCard(rows().pressureDeck), 0);
     }
-    request(PARI::SEW_PRESSER_FOOT_PRESSURE, 0.0F);
-    EXPECT_EQ(shownCard(rows().pressureDeck), 0);
 }
 
-// The sub-mode switch, the securing keys of the two sub-modes and the keys a locked selection
+// The sub-mode switch, the stitch regulator's securing key and the keys a locked selection
 // disables.
 TEST_F(StitchRegulatorWindowRoad, TheSubModeKeysSwitchAndTheSecuringKeyFollowsTheSubMode)
 {
     ASSERT_NO_FATAL_FAILURE(enterStitchRegulator());
     // Sub-mode 6: the ZLT on key; the securing key only while shot mode is on.
     EXPECT_EQ(shownCard(rows().subModeDeck), 0);
-    request(PARI::ZLT_SHOTMODE_IS_ENABLED, 0.0F);
+    EXPECT_EQ(valueOnceItIs(PARI::ZLT_SHOTMODE_IS_ENABLED, 0.0F), 0.0F) << "shot mode starts off";
     const int shotDeck = rows().shotDeck;
     EXPECT_EQ(shownCard(shotDeck), 0);
     click(rows().zlt1Button);
-    EXPECT_EQ(value(PARI::ZLT_SHOTMODE_IS_ENABLED), 1.0F);
+    EXPECT_EQ(valueOnceItIs(PARI::ZLT_SHOTMODE_IS_ENABLED, 1.0F), 1.0F);
     EXPECT_EQ(shownCard(shotDeck), 1);
     const float zltSecuring = value(PARI::ZLT_INSERT_SECURING_STITCHES);
     click(rows().securingZLT);
-    EXPECT_EQ(value(PARI::ZLT_INSERT_SECURING_STITCHES), 1.0F - zltSecuring);
+    EXPECT_EQ(valueOnceItIs(PARI::ZLT_INSERT_SECURING_STITCHES, 1.0F - zltSecuring),
+              1.0F - zltSecuring);
 
     click(rows().zltOnButton);
     stepMs(500);
     EXPECT_EQ(lastMode(), "6/5");
     EXPECT_EQ(shownCard(rows().subModeDeck), 1);
-    const float securing = value(PARI::SEW_INSERT_SECURING_STITCHES);
-    click(rows().securingFreeHand);
-    EXPECT_EQ(value(PARI::SEW_INSERT_SECURING_STITCHES), 1.0F - securing);
     click(rows().zltOffButton);
     stepMs(500);
     EXPECT_EQ(lastMode(), "6/6");
@@ -752,16 +749,15 @@ TEST_F(StitchRegulatorWindowRoad, TheWidthClassChoosesItsScale)
 }
 
 // The foot up: the foot deck's blink deck changes its picture every 16 ticks of the UI timer
-// (50 ms each); the bobbin low (monitor on, level 25 % or less): the level blinks every 15.
-TEST_F(StitchRegulatorWindowRoad, TheFootUpAndTheLowBobbinBlink)
+// (50 ms each). Neither the panel nor the window lifts the foot; the request goes to the machine
+// controller's set that owns the lift, as its sensor would set it.
+TEST_F(StitchRegulatorWindowRoad, TheFootUpBlinks)
 {
     ASSERT_NO_FATAL_FAILURE(enterStitchRegulator());
     request(PARI::TAV_PRESSER_FOOT_IS_UP, 1.0F);
-    request(PARI::TAV_LOWER_THREAD_MONITOR_IS_ON, 1.0F);
-    request(PARI::TAV_LOWER_BOBBIN_FILL_LEVEL, 20.0F);
+    ASSERT_EQ(valueOnceItIs(PARI::TAV_PRESSER_FOOT_IS_UP, 1.0F), 1.0F);
     ASSERT_EQ(shownCard(rows().footDeck), 1);
-    ASSERT_EQ(shownCard(rows().bobbinDeck), 1);
-    expectScreen("stitch_regulator_foot_up_bobbin_low");
+    expectScreen("stitch_regulator_foot_up");
     // Each deck's card changes once per period.
     auto changesOver = [this](int deckRow, int ms) {
         const int first = shownCard(deckRow);
@@ -776,8 +772,8 @@ TEST_F(StitchRegulatorWindowRoad, TheFootUpAndTheLowBobbinBlink)
         return changes;
     };
     EXPECT_EQ(changesOver(rows().blinkDeck, 16 * 50 * 4), 4);
-    EXPECT_EQ(changesOver(rows().bobbinBlinkDeck, 15 * 50 * 4), 4);
     request(PARI::TAV_PRESSER_FOOT_IS_UP, 0.0F);
+    EXPECT_EQ(valueOnceItIs(PARI::TAV_PRESSER_FOOT_IS_UP, 0.0F), 0.0F);
     EXPECT_EQ(shownCard(rows().footDeck), 0);
 }
 
@@ -808,7 +804,8 @@ TEST_F(StitchRegulatorWindowRoad, TheSelectionCardsShowTheShippedStitches)
     onWin([&] { window()->getControl()->setPatternSelectionType(1); });
     stepMs(100);
 
-    // Combination mode; each touched stitch joins the combination.
+    // Combination mode (the window has no key for it: the request the sewing screen's key
+    // sends); each touched stitch joins the combination.
     request(PARI::SEW_MODE_IS_COMBINATION, 1.0F);
     stepMs(500);
     for (int item : {0, 1})

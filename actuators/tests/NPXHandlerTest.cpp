@@ -504,6 +504,10 @@ TEST_F(NPXHandlerTest, TheStepperStrategyParameterReplacesDefaultByAKnownName)
         });
     };
     const std::string before = state();
+    // The machine's own value names the configured Default: the profile the configuration made
+    // (from ReduceSwing) stays.
+    parameter(PARI::TAV_NPX_STEPPER_STRATEGY, new PARI::CVariant(std::string("Default")));
+    EXPECT_EQ(state(), before);
     parameter(PARI::TAV_NPX_STEPPER_STRATEGY, new PARI::CVariant(std::string("Unknown")));
     EXPECT_EQ(state(), before);
     parameter(PARI::TAV_NPX_STEPPER_STRATEGY, new PARI::CVariant(std::string("Calibrate")));

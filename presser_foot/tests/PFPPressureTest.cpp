@@ -301,6 +301,8 @@ TEST_F(PFPControlUnitTest, ControlTypeAndServiceValueChooseTheStrategySet)
     const int type = PARI::TAV_PRESSER_FOOT_PRESSURE_CONTROL_TYPE;
     const int service = PARI::SRC_CALIBRATION_PFP_UPPER_BOUND;
     const Step steps[] = {
+        // The feet's own value keeps the default set.
+        {type, 0, "Constant"},
         {type, 1, "Regulation"},
         {type, 0, "Constant"},
         {type, 1, "Regulation"},

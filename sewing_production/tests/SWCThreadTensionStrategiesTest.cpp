@@ -33,11 +33,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -494,6 +497,38 @@ TEST_F(SWCRegularPracticalTest, WithTheStrategyHiddenTheOffsetCarriesTheTable)
     EXPECT_NEAR(offset, 0.1F, 1e-6);
     EXPECT_EQ(written(), Lines{});
     EXPECT_TRUE(strategies.getRegularPractical().isFirstNotification());
+}
+
+// The machine's own SEW_SHOW_THREAD_TENSION_STRATEGY, false in the sewing controller's set, would
+// hide the strategy's publication; the machine's shipped configuration does not use the
+// strategy, so a stitch that asks for it keeps its tension as before: nothing is published and
+// the axis stays without an offset.
+TEST_F(SWCRegularPracticalTest, TheMachinesHiddenStrategyLeavesTheShippedTensionAsItWas)
+{
+    const char* source = std::getenv("T52_SOURCE_DIR");
+    std::ifstream file(std::string(source != nullptr ? source : ".") +
+                       "/data/V/SWC_CSwcConfiguration1.xml");
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string key = "<UseThreadTensionStrategyRegularPracticalStitchPattern>";
+    const size_t at = text.str().find(key);
+    ASSERT_NE(at, std::string::npos) << "the shipped configuration names the strategy's use";
+    const std::string shipped = text.str().substr(at + key.size(), 2);
+    EXPECT_EQ(shipped, "0 ");
+    CSwcThreadTensionStrategies& strategies =
+        make({{"UseThreadTensionStrategyRegularPracticalStitchPattern", shipped}});
+    onSwc([&] { EXPECT_TRUE(strategies.loadTables()); });
+    setScales(0.5F, 0.3F);
+    publish(PARI::CParameterPtr(
+        new PARI::CParameter(PARI::SEW_SHOW_THREAD_TENSION_STRATEGY, new PARI::CVariant(false))));
+    float offset = -1.0F;
+    onSwc([&] {
+        strategies.setThreadTensionStrategy(longParameter(391, 4));
+        offset = m_tension->getOffset();
+    });
+    EXPECT_EQ(strategies.getShifterStrategy(), nullptr);
+    EXPECT_EQ(written(), Lines{});
+    EXPECT_FLOAT_EQ(offset, 0.0F);
 }
 
 // The factor w is 0 at the remembered width 0 and would divide by zero: the user's +0.1 moves

@@ -8,7 +8,10 @@ mask after a foot change, the set name and optic state of each of the 16 optical
 ZLT and length-measurement feet and the hopper tables. data/V/TAV_PFT_<name>1.xml is one foot's
 parameter set (a stored set of the class named like it, object id 1): the foot's name, the
 names a user may pick while it is attached, whether threading is allowed and up to which foot
-position, whether it is a darning foot, and the needle's width range under it.
+position, whether it is a darning foot, the needle's width range under it, the foot's top speed
+(every foot of this machine takes the machine's own 1200 stitches a minute, so the speed limits
+of the sets bound the speed as they do without it) and its pressure control (0, the constant
+strategy set, which the presser-foot control unit starts with).
 
 A set whose name holds "FAMILY" is a holder with removable soles: the optical code tells only
 the family, and the user picks the sole among its possible names. The sets of those soles carry
@@ -26,6 +29,10 @@ V = os.path.join(HERE, "..", "..", "data", "V")
 
 # Parameter ids and their variant types (parameters/PARI/ParameterKeys.def).
 NAME, POSSIBLE, THREADING, THICKNESS, DARNING, WIDTH, WARNING = 350, 368, 353, 371, 354, 359, 178
+SPEED_MAX, PRESSURE_CONTROL = 352, 356
+# Every foot's top speed (the machine's SEW_MAX_SPEED and TAV_SPEED_LIMIT) and pressure control
+# (0 and 2 constant, 1 regulation, 3 the embroidery foot's own position).
+FOOT_SPEED_MAX, FOOT_PRESSURE_CONTROL = 1200, 0
 
 # suffix: (possible names or None, threading allowed, threading fabric limit mm, darning,
 #          width range mm, warning level or None)
@@ -66,13 +73,15 @@ def variant(kind, text, size=None):
             % (kind, size_attr, text))
 
 
-def parameter(pid, kind, text, size=None):
-    empty = '<VARIANT_TYPE>0 </VARIANT_TYPE>'
+def parameter(pid, kind, text, size=None, limits=None):
+    low = high = '<VARIANT_TYPE>0 </VARIANT_TYPE>'
+    if limits is not None:
+        low, high = (variant(kind, str(limit)) for limit in limits)
     return ('   <Element TYPE="Parameter"><PARAM_ID>%d </PARAM_ID>\n'
             '    <MIN_VALUE TYPE="VARIANT">%s</MIN_VALUE>\n'
             '    <VALUE TYPE="VARIANT">%s</VALUE>\n'
             '    <MAX_VALUE TYPE="VARIANT">%s</MAX_VALUE>\n'
-            '   </Element>\n' % (pid, empty, variant(kind, text, size), empty))
+            '   </Element>\n' % (pid, low, variant(kind, text, size), high))
 
 
 def foot_set(suffix, feet):
@@ -81,8 +90,10 @@ def foot_set(suffix, feet):
     if warning is not None:
         params.append(parameter(WARNING, 2, str(warning)))
     params.append(parameter(NAME, 4, '"%s"' % suffix))
+    params.append(parameter(SPEED_MAX, 2, str(FOOT_SPEED_MAX), limits=(0, FOOT_SPEED_MAX)))
     params.append(parameter(THREADING, 1, "1" if threading else "0"))
     params.append(parameter(DARNING, 1, "1" if darning else "0"))
+    params.append(parameter(PRESSURE_CONTROL, 2, str(FOOT_PRESSURE_CONTROL), limits=(0, 3)))
     params.append(parameter(WIDTH, 6, "%s %s" % width, 2))
     if possible is not None:
         params.append(parameter(POSSIBLE, 7, quoted(possible), len(possible)))
