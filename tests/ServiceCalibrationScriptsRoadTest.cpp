@@ -2,8 +2,9 @@
 // process on the virtual clock in a fresh copy of the data folder: each member loads, passes with
 // the emulator's defaults (the start-stop unit's slider pushed to each end as it asks), leaves
 // its stepper standing on its reference and sends what it found as change requests, in order;
-// "$abort" set while one waits for the technician or the gauge ends it within 200 ms, with "Test
-// aborted" and a failure, or, for the adjustment that runs until stopped, with a pass.
+// "$abort" set while one waits for the technician or the gauge, or while its stepper is still
+// on its way, ends it within 200 ms, with "Test aborted" and a failure, or, for the adjustment
+// that runs until stopped, with a pass.
 #include "emulator/PFEI/CMsgPFEChangeItemValue.h"
 #include "parameters/PARI/CMsgPARChangeParameter.h"
 #include "parameters/PARI/EParameterId.h"
@@ -93,6 +94,9 @@ struct SCalibration
     Lines requests;
     // Guides an adjustment until it is stopped, then passes.
     bool untilStopped = false;
+    // The boot leaves the stepper one step from each edge it looks for: every move is one step
+    // of 1.5 ms, and the calibration ends before a stop can reach it.
+    bool endsAtOnce = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const SCalibration& row)
@@ -111,7 +115,7 @@ const SCalibration Calibrations[] = {
      "eDI_CalibrationPosCNS",
      "Console stepper: on the reference",
      {}},
-    {"CalibrationPresserFootHeight", "stPresserFoot", "diPfpOverlift", nullptr, {}},
+    {"CalibrationPresserFootHeight", "stPresserFoot", "diPfpOverlift", nullptr, {}, false, true},
     {"CalibrationPresserFootPressure", nullptr, nullptr, "Spring rate 2.50 N/mm", {"331 2.50"}},
     {"CalibrateStartStopUnit", nullptr, nullptr, "Start-stop unit calibrated", {"271 ?", "272 ?"}},
     {"AdjustThreadTension", nullptr, nullptr, "Thread tension adjusted", {"427 ?", "428 ?"}, true},
@@ -255,18 +259,35 @@ TEST_P(ServiceCalibrationScriptsRoad, ItPassesOnTheReferenceAndSendsWhatItFound)
     }
 }
 
-// The rows that wait for the technician or the gauge, where a stop can reach them. The steppers'
-// references lie where the emulator's steppers stand after the start-up calibration, so those
-// calibrations end before a stop could reach them.
-class ServiceWaitingCalibrationScriptsRoad : public ServiceCalibrationScriptsRoad
-{
-};
-
-TEST_P(ServiceWaitingCalibrationScriptsRoad, StoppedWhileItWaitsItEndsWithin200ms)
+// "$abort" set while the script waits for the technician or the gauge, or while its stepper runs
+// towards its reference, ends it within 200 ms with "Test aborted", nothing sent and the stepper
+// standing. Without a tick a move makes the steps of its first 10 ms and then waits for the
+// emulator's ticks, so the script waits in a move that has begun.
+TEST_P(ServiceCalibrationScriptsRoad, StoppedWhileItWaitsOrMovesItEndsWithin200ms)
 {
     const SCalibration& row = GetParam();
     t52road::CScriptOutcome outcome;
-    ASSERT_NE(launch(outcome, true), nullptr);
+    const double from = row.stepper != nullptr ? t52road::graph(row.stepper) : 0.0;
+    CMDI::CCmdExecuter* executer = launch(outcome, row.stepper == nullptr);
+    ASSERT_NE(executer, nullptr);
+    if (row.endsAtOnce)
+    {
+        EXPECT_EQ(outcome.outcome.load(), 1);
+        EXPECT_TRUE(standing(row.stepper));
+        return;
+    }
+    if (row.stepper != nullptr)
+    {
+        ASSERT_EQ(outcome.outcome.load(), 0) << "ended before it could be stopped";
+        const Lines before = takeLines();
+        ASSERT_FALSE(before.empty());
+        const std::string& last = before.back();
+        EXPECT_TRUE(last.ends_with(": below the reference") ||
+                    last.ends_with(": across the reference"))
+            << last;
+        EXPECT_NE(t52road::graph(row.stepper), from) << "the move has begun";
+        m_thread->run([&] { executer->setSessionVariable("$abort", 1.0); });
+    }
     runToEnd(outcome, 20); // within 200 ms
     EXPECT_EQ(outcome.outcome.load(), row.untilStopped ? 1 : -1);
     if (row.untilStopped)
@@ -283,11 +304,6 @@ TEST_P(ServiceWaitingCalibrationScriptsRoad, StoppedWhileItWaitsItEndsWithin200m
 
 INSTANTIATE_TEST_SUITE_P(EveryCalibration, ServiceCalibrationScriptsRoad,
                          ::testing::ValuesIn(Calibrations),
-                         [](const ::testing::TestParamInfo<SCalibration>& info) {
-                             return std::string(info.param.script);
-                         });
-INSTANTIATE_TEST_SUITE_P(EveryWaitingCalibration, ServiceWaitingCalibrationScriptsRoad,
-                         ::testing::ValuesIn(Calibrations + 3, Calibrations + 6),
                          [](const ::testing::TestParamInfo<SCalibration>& info) {
                              return std::string(info.param.script);
                          });
