@@ -94,9 +94,6 @@ struct SCalibration
     Lines requests;
     // Guides an adjustment until it is stopped, then passes.
     bool untilStopped = false;
-    // The boot leaves the stepper one step from each edge it looks for: every move is one step
-    // of 1.5 ms, and the calibration ends before a stop can reach it.
-    bool endsAtOnce = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const SCalibration& row)
@@ -115,8 +112,15 @@ const SCalibration Calibrations[] = {
      "eDI_CalibrationPosCNS",
      "Console stepper: on the reference",
      {}},
-    {"CalibrationPresserFootHeight", "stPresserFoot", "diPfpOverlift", nullptr, {}, false, true},
-    {"CalibrationPresserFootPressure", nullptr, nullptr, "Spring rate 2.50 N/mm", {"331 2.50"}},
+    {"CalibrationPresserFootHeight", "stPresserFoot", "diPfpOverlift", nullptr, {}},
+    // The gauge reads 3000 + 640 x (8 - height) mN below its top at 8 mm (the machine file's
+    // foot spring); the two readings lie 4 mm (158 steps of 1/39.5 mm) apart, both below the
+    // top: 2560 mN gained, 2560 / 4000 = 0.64 N/mm.
+    {"CalibrationPresserFootPressure",
+     "stPresserFoot",
+     "diPfpOverlift",
+     "Spring rate 0.64 N/mm",
+     {"331 0.64"}},
     {"CalibrateStartStopUnit", nullptr, nullptr, "Start-stop unit calibrated", {"271 ?", "272 ?"}},
     {"AdjustThreadTension", nullptr, nullptr, "Thread tension adjusted", {"427 ?", "428 ?"}, true},
 };
@@ -201,15 +205,21 @@ protected:
             m_lines.push_back(line);
         return std::exchange(m_lines, {});
     }
-    // The stepper's position does not change over 20 ticks.
-    bool standing(const char* stepper)
+    // No stepper's position changes over 20 ticks.
+    static bool standing()
     {
-        const double at = t52road::graph(stepper);
+        const auto positions = [] {
+            std::vector<double> at;
+            for (const char* point : t52road::kSteppers)
+                at.push_back(t52road::graph(point));
+            return at;
+        };
+        const std::vector<double> at = positions();
         for (int tick = 0; tick < 20; ++tick)
         {
             OXF::stepTicks(1);
             OXF::waitAllIdle();
-            if (t52road::graph(stepper) != at)
+            if (positions() != at)
                 return false;
         }
         return true;
@@ -255,7 +265,7 @@ TEST_P(ServiceCalibrationScriptsRoad, ItPassesOnTheReferenceAndSendsWhatItFound)
     if (row.stepper != nullptr)
     {
         EXPECT_EQ(t52road::graph(row.reference), 1.0) << "on the reference";
-        EXPECT_TRUE(standing(row.stepper));
+        EXPECT_TRUE(standing());
     }
 }
 
@@ -270,12 +280,6 @@ TEST_P(ServiceCalibrationScriptsRoad, StoppedWhileItWaitsOrMovesItEndsWithin200m
     const double from = row.stepper != nullptr ? t52road::graph(row.stepper) : 0.0;
     CMDI::CCmdExecuter* executer = launch(outcome, row.stepper == nullptr);
     ASSERT_NE(executer, nullptr);
-    if (row.endsAtOnce)
-    {
-        EXPECT_EQ(outcome.outcome.load(), 1);
-        EXPECT_TRUE(standing(row.stepper));
-        return;
-    }
     if (row.stepper != nullptr)
     {
         ASSERT_EQ(outcome.outcome.load(), 0) << "ended before it could be stopped";
@@ -296,10 +300,7 @@ TEST_P(ServiceCalibrationScriptsRoad, StoppedWhileItWaitsOrMovesItEndsWithin200m
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "Test aborted");
     EXPECT_EQ(m_probe->takeRequests(), Lines{}) << "nothing found, nothing sent";
-    if (row.stepper != nullptr)
-    {
-        EXPECT_TRUE(standing(row.stepper));
-    }
+    EXPECT_TRUE(standing()) << "no stepper moves";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCalibration, ServiceCalibrationScriptsRoad,
