@@ -2,8 +2,9 @@
 // process on the virtual clock in a fresh copy of the data folder: each member loads, passes with
 // the emulator's defaults (the start-stop unit's slider pushed to each end as it asks), leaves
 // its stepper standing on its reference and sends what it found as change requests, in order;
-// "$abort" set while one waits for the technician or the gauge ends it within 200 ms, with "Test
-// aborted" and a failure, or, for the adjustment that runs until stopped, with a pass.
+// "$abort" set while one waits for the technician or the gauge, or while its stepper is still
+// on its way, ends it within 200 ms, with "Test aborted" and a failure, or, for the adjustment
+// that runs until stopped, with a pass.
 #include "emulator/PFEI/CMsgPFEChangeItemValue.h"
 #include "parameters/PARI/CMsgPARChangeParameter.h"
 #include "parameters/PARI/EParameterId.h"
@@ -112,7 +113,14 @@ const SCalibration Calibrations[] = {
      "Console stepper: on the reference",
      {}},
     {"CalibrationPresserFootHeight", "stPresserFoot", "diPfpOverlift", nullptr, {}},
-    {"CalibrationPresserFootPressure", nullptr, nullptr, "Spring rate 2.50 N/mm", {"331 2.50"}},
+    // The gauge reads 3000 + 640 x (8 - height) mN below its top at 8 mm (the machine file's
+    // foot spring); the two readings lie 4 mm (158 steps of 1/39.5 mm) apart, both below the
+    // top: 2560 mN gained, 2560 / 4000 = 0.64 N/mm.
+    {"CalibrationPresserFootPressure",
+     "stPresserFoot",
+     "diPfpOverlift",
+     "Spring rate 0.64 N/mm",
+     {"331 0.64"}},
     {"CalibrateStartStopUnit", nullptr, nullptr, "Start-stop unit calibrated", {"271 ?", "272 ?"}},
     {"AdjustThreadTension", nullptr, nullptr, "Thread tension adjusted", {"427 ?", "428 ?"}, true},
 };
@@ -197,15 +205,21 @@ protected:
             m_lines.push_back(line);
         return std::exchange(m_lines, {});
     }
-    // The stepper's position does not change over 20 ticks.
-    bool standing(const char* stepper)
+    // No stepper's position changes over 20 ticks.
+    static bool standing()
     {
-        const double at = t52road::graph(stepper);
+        const auto positions = [] {
+            std::vector<double> at;
+            for (const char* point : t52road::kSteppers)
+                at.push_back(t52road::graph(point));
+            return at;
+        };
+        const std::vector<double> at = positions();
         for (int tick = 0; tick < 20; ++tick)
         {
             OXF::stepTicks(1);
             OXF::waitAllIdle();
-            if (t52road::graph(stepper) != at)
+            if (positions() != at)
                 return false;
         }
         return true;
@@ -251,22 +265,33 @@ TEST_P(ServiceCalibrationScriptsRoad, ItPassesOnTheReferenceAndSendsWhatItFound)
     if (row.stepper != nullptr)
     {
         EXPECT_EQ(t52road::graph(row.reference), 1.0) << "on the reference";
-        EXPECT_TRUE(standing(row.stepper));
+        EXPECT_TRUE(standing());
     }
 }
 
-// The rows that wait for the technician or the gauge, where a stop can reach them. The steppers'
-// references lie where the emulator's steppers stand after the start-up calibration, so those
-// calibrations end before a stop could reach them.
-class ServiceWaitingCalibrationScriptsRoad : public ServiceCalibrationScriptsRoad
-{
-};
-
-TEST_P(ServiceWaitingCalibrationScriptsRoad, StoppedWhileItWaitsItEndsWithin200ms)
+// "$abort" set while the script waits for the technician or the gauge, or while its stepper runs
+// towards its reference, ends it within 200 ms with "Test aborted", nothing sent and the stepper
+// standing. Without a tick a move makes the steps of its first 10 ms and then waits for the
+// emulator's ticks, so the script waits in a move that has begun.
+TEST_P(ServiceCalibrationScriptsRoad, StoppedWhileItWaitsOrMovesItEndsWithin200ms)
 {
     const SCalibration& row = GetParam();
     t52road::CScriptOutcome outcome;
-    ASSERT_NE(launch(outcome, true), nullptr);
+    const double from = row.stepper != nullptr ? t52road::graph(row.stepper) : 0.0;
+    CMDI::CCmdExecuter* executer = launch(outcome, row.stepper == nullptr);
+    ASSERT_NE(executer, nullptr);
+    if (row.stepper != nullptr)
+    {
+        ASSERT_EQ(outcome.outcome.load(), 0) << "ended before it could be stopped";
+        const Lines before = takeLines();
+        ASSERT_FALSE(before.empty());
+        const std::string& last = before.back();
+        EXPECT_TRUE(last.ends_with(": below the reference") ||
+                    last.ends_with(": across the reference"))
+            << last;
+        EXPECT_NE(t52road::graph(row.stepper), from) << "the move has begun";
+        m_thread->run([&] { executer->setSessionVariable("$abort", 1.0); });
+    }
     runToEnd(outcome, 20); // within 200 ms
     EXPECT_EQ(outcome.outcome.load(), row.untilStopped ? 1 : -1);
     if (row.untilStopped)
@@ -275,19 +300,11 @@ TEST_P(ServiceWaitingCalibrationScriptsRoad, StoppedWhileItWaitsItEndsWithin200m
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "Test aborted");
     EXPECT_EQ(m_probe->takeRequests(), Lines{}) << "nothing found, nothing sent";
-    if (row.stepper != nullptr)
-    {
-        EXPECT_TRUE(standing(row.stepper));
-    }
+    EXPECT_TRUE(standing()) << "no stepper moves";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCalibration, ServiceCalibrationScriptsRoad,
                          ::testing::ValuesIn(Calibrations),
-                         [](const ::testing::TestParamInfo<SCalibration>& info) {
-                             return std::string(info.param.script);
-                         });
-INSTANTIATE_TEST_SUITE_P(EveryWaitingCalibration, ServiceWaitingCalibrationScriptsRoad,
-                         ::testing::ValuesIn(Calibrations + 3, Calibrations + 6),
                          [](const ::testing::TestParamInfo<SCalibration>& info) {
                              return std::string(info.param.script);
                          });

@@ -219,13 +219,17 @@ TEST_F(SimulatorPanelRoad, TheHostWindowIsTheSimulatorWithItsMachinePanel)
         UIF::flushPendingRedraw();
         screen->invalidate(screen->rect());
         UIF::getPresentationManager()->draw();
-        // The user interface's screen panel is left out: its pictures are its own tests'.
+        // The user interface's screen panel is left out: its pictures are its own tests'. So is
+        // the context help (the control table's panel 42 at 383, 384, 458 x 186): on a display it
+        // shows the help of the control the display's pointer rests on, whenever it came there.
         const PegRect inside = window->getScreenPanel()->mReal;
+        const PegRect help(383, 384, 383 + 458 - 1, 384 + 186 - 1);
         for (int y = 0; y < CUIWinSimulation::kHeight; ++y)
             for (int x = 0; x < CUIWinSimulation::kWidth; ++x)
-                pixels.push_back(inside.contains({static_cast<int16_t>(x), static_cast<int16_t>(y)})
-                                     ? 0
-                                     : screen->getPixel(x, y));
+            {
+                const bool left = inside.contains(x, y) || help.contains(x, y);
+                pixels.push_back(left ? 0 : screen->getPixel(x, y));
+            }
     });
     EXPECT_EQ(title, "QUALLEX T52 Simulator V1.1");
     EXPECT_EQ(width, 930);

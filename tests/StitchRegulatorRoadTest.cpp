@@ -174,7 +174,6 @@ protected:
         CBootedMachineTest::SetUp();
         if (!m_started)
             return;
-        m_bootTicks = OXF::getTicks();
         m_thread = std::make_unique<MSGITest::CTestThread>("RoadProbe", 0);
         THM::CThreadMGR::getInstance()->registerThread(m_thread->get(), "RoadProbe");
         m_thread->run([this] { m_probe = std::make_unique<CFootProbe>(); });
@@ -223,12 +222,37 @@ protected:
         std::lock_guard<std::mutex> lock(m_mutex);
         return std::exchange(m_requests, {});
     }
+    // How many requests were written since the last take (they stay for it).
+    std::size_t pendingRequests()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_requests.size();
+    }
     static Lines letters(const std::vector<std::pair<uint64_t, std::string>>& requests)
     {
         Lines out;
         for (const auto& r : requests)
             out.push_back(r.second);
         return out;
+    }
+
+    // Whether "no foot" is the last published state of the foot (the boot's first query, or a
+    // poll, timed out).
+    static bool noFootPublished()
+    {
+        const PARI::CParameterPtr parameter =
+            PARI::CMsgPARParameterChanged::getLastParameter(FOOT_INSTALLED);
+        const PARI::CVariant* value =
+            parameter.isNull() ? nullptr : parameter->getValue(PARI::TEMP, true);
+        return value != nullptr && !value->getBool();
+    }
+    // Steps until the foot is reported missing (at most 2 s); the report may have come while
+    // the machine booted, before the probe was made.
+    bool waitForNoFoot()
+    {
+        for (int tick = 0; tick < 200 && !noFootPublished(); ++tick)
+            OXF::stepTicks(1);
+        return noFootPublished();
     }
 
     static std::string systemMode()
@@ -242,19 +266,25 @@ protected:
     std::unique_ptr<MSGITest::CTestThread> m_thread;
     std::unique_ptr<CFootProbe> m_probe;
     PFE::CZltOutputPoint* m_foot = nullptr;
-    uint64_t m_bootTicks = 0;
     std::mutex m_mutex;
     std::vector<std::pair<uint64_t, std::string>> m_requests;
 };
 
 TEST_F(StitchRegulatorRoad, WithoutAFootTheModeIsAskedEverySecondAndNoFootIsPublishedOnce)
 {
-    OXF::stepMs(600);
-    // The first query (written while booting) has timed out: no foot.
-    EXPECT_EQ(m_probe->take(), Lines{"parameter 248 false"});
+    // The first query (written while booting) has timed out: no foot, said at most once so far
+    // (the boot's steppers may still have been calibrating when it was said).
+    ASSERT_TRUE(waitForNoFoot());
+    const Lines said = m_probe->take();
+    EXPECT_LE(said.size(), 1u) << ::testing::PrintToString(said);
+    EXPECT_EQ(std::count(said.begin(), said.end(), "parameter 248 false"),
+              static_cast<std::ptrdiff_t>(said.size()));
     takeRequests();
 
-    OXF::stepMs(3000);
+    // From the next poll's first try: three polls, the fourth 3000 ms after it.
+    for (int tick = 0; tick < 150 && pendingRequests() == 0; ++tick)
+        OXF::stepTicks(1);
+    OXF::stepMs(2900);
     const auto requests = takeRequests();
     ASSERT_EQ(letters(requests), Lines(9, "J")) << "three polls of three tries";
     for (std::size_t i = 0; i + 3 < requests.size(); i += 3)
@@ -269,13 +299,15 @@ TEST_F(StitchRegulatorRoad, WithoutAFootTheModeIsAskedEverySecondAndNoFootIsPubl
     EXPECT_EQ(systemMode(), "0/0");
 }
 
-// The foot, attached before the first query of the boot has timed out, answers its repeat.
+// The foot, attached right after the boot, answers the next query. The boot's own query has
+// timed out by then (the boot's stepper calibrations take longer than its tries), so the
+// process's first availability report was "no foot".
 TEST_F(StitchRegulatorRoad, AnAttachedFootIsInitialisedPublishedAndThenPolledEvery200Ms)
 {
-    ASSERT_LT(OXF::getTicks() - m_bootTicks, 5u) << "the boot's mode query is still waiting";
+    ASSERT_TRUE(waitForNoFoot());
     attachFoot();
     OXF::stepMs(1000);
-    // The first request seen is the boot's query repeated after its timeout.
+    // The first request seen is the next poll's query.
     const Lines initialisation = {"J", "E", "B", "H", "J", "E", "Z", "J", "K", "K", "K",
                                   "K", "Y", "Y", "Y", "Y", "B", "E", "H", "C", "N", "D"};
     const Lines requests = letters(takeRequests());
@@ -284,17 +316,18 @@ TEST_F(StitchRegulatorRoad, AnAttachedFootIsInitialisedPublishedAndThenPolledEve
                     requests.begin() + static_cast<std::ptrdiff_t>(initialisation.size())),
               initialisation);
 
-    // Installed, the range twice (the process's first availability report was the foot's),
-    // the six service values; the versions the initialisation read come first.
+    // Installed, the range once (the process's first availability report was "no foot"), the
+    // six service values; the versions the initialisation read come first.
     Lines seen = m_probe->take();
     const auto installed = std::find(seen.begin(), seen.end(), "parameter 248 true");
     ASSERT_NE(installed, seen.end()) << ::testing::PrintToString(seen);
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "parameter 248 true"), 1);
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "parameter 248 false"), 0);
-    const Lines afterInstalled(installed + 1, installed + 9);
+    ASSERT_GE(seen.end() - installed, 8);
+    const Lines afterInstalled(installed + 1, installed + 8);
     EXPECT_EQ(afterInstalled,
-              (Lines{"range 1000 6000", "range 1000 6000", "parameter 444", "parameter 445",
-                     "parameter 448", "parameter 442", "parameter 441", "parameter 443"}));
+              (Lines{"range 1000 6000", "parameter 444", "parameter 445", "parameter 448",
+                     "parameter 442", "parameter 441", "parameter 443"}));
 
     // From then on the mode query every 200 ms after the answer before.
     takeRequests();

@@ -61,6 +61,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace sysmoderoadtest
@@ -267,10 +268,19 @@ TEST_F(SystemModeOnDisplay, TheThreadingPageOnTheHostWindowAndItsEscClickedByXdo
     // The splash with a welcome text, then the wait page once a run mode starts again.
     sendOnBus(new MSBI::CMsgSystemInitialized("Welcome"));
     publishWelcomeText("Welcome");
-    stepMs(100);
     // The welcome window lies beneath the sewing screen, which is closed to see it each time
     // Sewing is entered.
     closeSewingScreen();
+    // The splash's slide show began when the machine started and runs once: its end is
+    // compared, the picture still for 60 ticks of the UI timer (a card stands 28).
+    std::vector<uint16_t> last = screenPixels();
+    for (int still = 0, step = 0; still < 60 && step < 400; ++step)
+    {
+        stepMs(50);
+        std::vector<uint16_t> now = screenPixels();
+        still = now == last ? still + 1 : 0;
+        last = std::move(now);
+    }
     expectScreen("welcome_splash", kWelcomeFolder);
     expectWindow("welcome_splash", kWelcomeFolder);
     runScript(modeChangeScript("Setup", "Default"));

@@ -67,6 +67,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -205,8 +206,17 @@ protected:
     // screen panel), drawn again and compared with its golden picture.
     void expectScreen(const std::string& name)
     {
-        std::vector<uint16_t> pixels;
         int width = 0, height = 0;
+        const std::vector<uint16_t> pixels = screenPixels(width, height);
+        ASSERT_EQ(width, CUIMainApp::kScreenWidth);
+        ASSERT_EQ(height, CUIMainApp::kScreenHeight);
+        goldenpicture::expectGoldenPicture(pixels.data(), name, "ui_framework/tests/golden", width,
+                                           height);
+    }
+    // The user interface's rectangle of the screen, drawn whole.
+    std::vector<uint16_t> screenPixels(int& width, int& height)
+    {
+        std::vector<uint16_t> pixels;
         onWin([&] {
             PegScreen* screen = UIF::getScreen();
             ASSERT_NE(screen, nullptr);
@@ -222,10 +232,7 @@ protected:
                 for (int x = area.left; x <= area.right; ++x)
                     pixels.push_back(screen->getPixel(x, y));
         });
-        ASSERT_EQ(width, CUIMainApp::kScreenWidth);
-        ASSERT_EQ(height, CUIMainApp::kScreenHeight);
-        goldenpicture::expectGoldenPicture(pixels.data(), name, "ui_framework/tests/golden", width,
-                                           height);
+        return pixels;
     }
     int welcomeStatus()
     {
@@ -398,9 +405,19 @@ TEST_F(UserInterfaceBoot, TheSplashShowsTheWelcomeText)
 {
     sendOnBus(new MSBI::CMsgSystemInitialized("Welcome"));
     publish<std::string>(PARI::TAV_WELCOME_TEXT, "", "Welcome");
-    stepMs(100);
     // The splash lies beneath the sewing screen, which is closed to see it.
     onWin([&] { mainApp->getSewing()->getWindow()->close(); });
+    // Its slide show began when the machine started and runs once: its end is compared, the
+    // picture still for 60 ticks of the UI timer (a card stands 28 before the next slides in).
+    int width = 0, height = 0;
+    std::vector<uint16_t> last = screenPixels(width, height);
+    for (int still = 0, step = 0; still < 60 && step < 400; ++step)
+    {
+        stepMs(50);
+        std::vector<uint16_t> now = screenPixels(width, height);
+        still = now == last ? still + 1 : 0;
+        last = std::move(now);
+    }
     expectScreen("welcome_splash");
 }
 

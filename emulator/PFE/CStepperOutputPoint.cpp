@@ -367,7 +367,7 @@ bool CStepperOutputPoint::doExecuteMotionToSensor(int edge, IOPI::IDigitalInput*
     }
     if (edge == IOPI::IStepper::eNoEdge)
     {
-        // No edge to watch for (a plain move of a script): the motion runs to its end.
+        // No edge to watch for (a plain move of a script): the motion runs to its end at once.
         const bool completed = doExecuteMotion(nullptr);
         if (completed && done != nullptr)
         {
@@ -376,6 +376,9 @@ bool CStepperOutputPoint::doExecuteMotionToSensor(int edge, IOPI::IDigitalInput*
         return completed;
     }
     TCSI_ASSERT_TEXT(sensor != nullptr, "stepper move to a sensor without a sensor");
+    // The ticks may still be running the motion before on the recorder: it is prepared anew
+    // only while they wait.
+    CMutexGuard guard(getPropagationMutex());
     const int32_t signedSteps = listener.direction ? listener.steps : -listener.steps;
     if (!listener.recorder.prepare(listener.strategy, signedSteps, listener.time))
     {
@@ -391,24 +394,58 @@ bool CStepperOutputPoint::doExecuteMotionToSensor(int edge, IOPI::IDigitalInput*
     }
     listener.active = true;
 
-    int level = 0;
-    (void)sensor->read(level);
-    int position = m_phase;
+    if (m_sensorMotion && m_sensorMotion->done != nullptr)
+    {
+        // One motion at a time: a new one ends the one under way where it stands.
+        m_sensorMotion->done->onMotionDone(false, m_sensorMotion->counter);
+    }
+    m_sensorMotion.emplace();
+    m_sensorMotion->edge = edge;
+    m_sensorMotion->sensor = sensor;
+    m_sensorMotion->done = done;
+    (void)sensor->read(m_sensorMotion->level);
+    m_sensorMotion->position = m_phase;
+    (void)advanceMotion(kTickUs);
+    return true;
+}
+
+bool CStepperOutputPoint::advanceMotion(uint32_t usBudget)
+{
+    CMutexGuard guard(getPropagationMutex());
+    if (!m_sensorMotion)
+    {
+        return false;
+    }
+    CSensorMotion& motion = *m_sensorMotion;
+    CStepperRampStrategyListener& listener = *m_listener;
+    uint64_t budget = usBudget;
+    if (motion.carryUs > budget)
+    {
+        motion.carryUs -= static_cast<uint32_t>(budget);
+        return true;
+    }
+    budget -= motion.carryUs;
+    motion.carryUs = 0;
     int32_t current = 0;
     uint32_t durationUs = 0;
-    bool edgeSeen = false;
-    int32_t counter = 0;
     while (true)
     {
-        const int before = position;
-        if (!listener.recorder.nextStep(position, current, durationUs))
+        const int before = motion.position;
+        if (!listener.recorder.nextStep(motion.position, current, durationUs))
         {
-            break;
+            IStepperMotionDoneCB* done = motion.done;
+            const int32_t counter = motion.counter;
+            m_sensorMotion.reset();
+            if (done != nullptr)
+            {
+                done->onMotionDone(true, counter);
+            }
+            return false;
         }
         const IOPI::CStepperRampSingleStep::CEntry& entry =
             listener.recorder.getEntry(listener.recorder.getPlayPosition());
         const int size = entry.tableSize == 0 ? 16 : entry.tableSize;
-        int change = position - before;
+        int change = motion.position - before;
         if (change > size / 2)
         {
             change -= size;
@@ -421,25 +458,41 @@ bool CStepperOutputPoint::doExecuteMotionToSensor(int edge, IOPI::IDigitalInput*
         {
             rampStep(change * 16 / size);
         }
-        if (edgeSeen)
+        if (motion.edgeSeen)
         {
-            counter += entry.forward ? -1 : 1;
-            continue;
+            motion.counter += entry.forward ? -1 : 1;
         }
-        int now = 0;
-        (void)sensor->read(now);
-        if (edgeFound(edge, level, now))
+        else
         {
-            edgeSeen = true;
-            listener.recorder.skipToDeceleration();
+            int now = 0;
+            (void)motion.sensor->read(now);
+            if (edgeFound(motion.edge, motion.level, now))
+            {
+                motion.edgeSeen = true;
+                listener.recorder.skipToDeceleration();
+            }
+            motion.level = now;
         }
-        level = now;
+        if (durationUs >= budget)
+        {
+            motion.carryUs = static_cast<uint32_t>(durationUs - budget);
+            return true;
+        }
+        budget -= durationUs;
     }
-    if (done != nullptr)
-    {
-        done->onMotionDone(true, counter);
-    }
-    return true;
+}
+
+bool CStepperOutputPoint::stopMotion()
+{
+    CMutexGuard guard(getPropagationMutex());
+    const bool running = m_sensorMotion.has_value();
+    m_sensorMotion.reset();
+    return running;
+}
+
+void CStepperOutputPoint::receive(const CMsgPFETick&)
+{
+    (void)advanceMotion(kTickUs);
 }
 
 uint32_t CStepperOutputPoint::CStepTimeTable::timeOf(std::size_t halfSteps) const

@@ -10,10 +10,14 @@
 // electrical cycle, as a stepper loses steps at a mechanical stop. A correction that cannot stay
 // inside the limits is a broken invariant.
 //
-// Moves run synchronously in the caller's thread, one step after the other; each step holds the
-// propagation mutex only while it changes the position and passes the change on, so sensors are
-// tested between steps against the graph's new values. Durations are only computed:
-// setStepTimeTables keeps a motion-time list, getMotionTime reads it.
+// Moves run in the caller's thread, one step after the other; each step holds the propagation
+// mutex only while it changes the position and passes the change on, so sensors are tested
+// between steps against the graph's new values. A motion towards a sensor runs at the pace of
+// its ramp: the call makes the steps of its first 10 ms, each emulator tick the steps of the
+// next 10 ms (on the ticker's thread, under the propagation mutex), so a long move takes the
+// time it takes on the machine and stopMotion can end it midway. A plain move runs at once.
+// Other durations are only computed: setStepTimeTables keeps a motion-time list, getMotionTime
+// reads it.
 //
 // Motion-time list: entry n is the time in microseconds of n half steps. A new table of ramp
 // length R (its acceleration and deceleration entries + 1) first brings the list up to R
@@ -24,6 +28,7 @@
 #pragma once
 
 #include "emulator/PFE/CInputExpression.h"
+#include "emulator/PFE/CMsgPFETick.h"
 #include "emulator/PFE/TNumericPoint.h"
 #include "io/IOPI/CStepperRampSingleStep.h"
 #include "io/IOPI/IExtendedStepper.h"
@@ -31,14 +36,18 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace PFE
 {
 
-class CStepperOutputPoint : public TNumericPoint<CInputExpression, IOPI::IExtendedStepper>
+class CStepperOutputPoint : public TNumericPoint<CInputExpression, IOPI::IExtendedStepper>,
+                            public CMsgPFETick::CMsgPFETickReceiver
 {
 public:
+    // The motion time one emulator tick lets a motion towards a sensor run.
+    static constexpr uint32_t kTickUs = 10000;
     // The driver's clock tick in nanoseconds: step times are kept in these counts.
     static constexpr double kTickNs = 242.424242;
     // A step-time list holds fewer entries than this.
@@ -97,6 +106,12 @@ public:
     void setStepTimeTables(const CStepTimeTables& tables) override;
     bool doExecuteMotionToSensor(int edge, IOPI::IDigitalInput* sensor,
                                  IStepperMotionDoneCB* done) override;
+    bool stopMotion() override;
+    // The next 10 ms of a motion towards a sensor.
+    void receive(const CMsgPFETick&) override;
+    using CMsgPFETick::CMsgPFETickReceiver::receive;
+    // Runs a motion towards a sensor on by usBudget of its step time; true while it goes on.
+    bool advanceMotion(uint32_t usBudget);
     bool doExecuteMotion(IOPI::IInterruptCB* done) override;
     bool doPrepareMotion(int32_t steps, int32_t timeUs) override;
     void setRampStrategy(IOPI::IStepperRampStrategyPtr strategy) override;
@@ -127,6 +142,20 @@ public:
 
 private:
     friend class CStepperRampStrategyListener;
+
+    // A motion towards a sensor under way; guarded by the propagation mutex.
+    struct CSensorMotion
+    {
+        int edge = 0;
+        IOPI::IDigitalInput* sensor = nullptr;
+        IStepperMotionDoneCB* done = nullptr;
+        int level = 0;
+        int position = 0;
+        bool edgeSeen = false;
+        int32_t counter = 0;
+        // Step time owed from the last step that did not fit into its tick.
+        uint32_t carryUs = 0;
+    };
 
     struct CStepTimeTable
     {
@@ -178,6 +207,7 @@ private:
     uint32_t m_halfStepUs = 0;
     std::vector<uint32_t> m_motionTimes;
 
+    std::optional<CSensorMotion> m_sensorMotion;
     std::unique_ptr<CStepperRampStrategyListener> m_listener;
     std::unique_ptr<CMultiStepAdapterFPGA> m_adapter;
 };

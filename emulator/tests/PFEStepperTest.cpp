@@ -278,6 +278,39 @@ TEST_F(PFEStepperTest, ARampToASensorStopsWhereItFlipsAndCountsTheBrakingSteps)
     EXPECT_EQ(point().getPosition(), 11.0 / 16);
 }
 
+// 30 steps of 1 ms towards an edge that never comes: 10 ms of them in the call, 10 ms a tick;
+// stopped, the motor stands and the callback stays silent.
+TEST_F(PFEStepperTest, ARampToASensorRunsAtItsPaceAndStandsWhenStopped)
+{
+    loadMotor();
+    const std::vector<uint16_t> durations(30, 1000);
+    motor->setRampStrategy(IOPI::IStepperRampStrategyPtr(new CTestRamp(durations, true)));
+    ASSERT_TRUE(motor->doPrepareMotion(30, 100000));
+    ASSERT_TRUE(motor->doExecuteMotionToSensor(IOPI::IStepper::eFallingEdge, barrier, &done));
+    EXPECT_EQ(point().getPosition(), 10.0 / 16);
+    EXPECT_EQ(done.done, "");
+    point().receive(PFE::CMsgPFETick());
+    EXPECT_EQ(point().getPosition(), 20.0 / 16);
+    EXPECT_TRUE(motor->stopMotion());
+    EXPECT_FALSE(point().advanceMotion(PFE::CStepperOutputPoint::kTickUs));
+    EXPECT_EQ(point().getPosition(), 20.0 / 16);
+    EXPECT_EQ(done.done, "");
+    EXPECT_FALSE(motor->stopMotion());
+
+    // Run to its end over the ticks, it reports once.
+    ASSERT_TRUE(motor->doPrepareMotion(-30, 100000));
+    ASSERT_TRUE(motor->doExecuteMotionToSensor(IOPI::IStepper::eRisingEdge, barrier, &done));
+    int ticks = 1;
+    while (ticks < 10 && point().advanceMotion(PFE::CStepperOutputPoint::kTickUs))
+    {
+        EXPECT_EQ(done.done, "");
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 3) << point().getPosition();
+    EXPECT_EQ(done.done, "1 0");
+    EXPECT_EQ(point().getPosition(), -10.0 / 16);
+}
+
 TEST_F(PFEStepperTest, ARampToNoEdgeRunsToItsEndWithoutASensor)
 {
     loadMotor();

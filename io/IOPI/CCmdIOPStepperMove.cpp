@@ -50,7 +50,7 @@ void CCmdIOPStepperMove::doExecute()
     const int32_t steps = m_forward ? m_quaterSteps : -m_quaterSteps;
     if (m_stepper->doPrepareMotion(steps, 0))
     {
-        if (!m_stepper->doExecuteMotionToSensor(edge, m_digitalInput, &done))
+        if (!executeToSensor(edge))
         {
             releaseStepper();
             notifyFailed();

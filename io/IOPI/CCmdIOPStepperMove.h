@@ -23,6 +23,7 @@ protected:
     void doExecute() override;
     void onTimeout() override;
     void motionFinished(int32_t remainingSteps) override;
+    void motionStopped() override { releaseStepper(); }
     const std::string& stepperName() const override { return m_name; }
 
 private:

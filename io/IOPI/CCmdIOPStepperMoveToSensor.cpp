@@ -25,7 +25,6 @@ void CCmdIOPStepperMoveToSensor::doPrepare()
 
 void CCmdIOPStepperMoveToSensor::doExecute()
 {
-    CStepperCmdCompletion& done = completion();
     const int edge = endConditionCode(m_endCondition);
     if (edge == IStepper::eNoEdge)
     {
@@ -49,7 +48,7 @@ void CCmdIOPStepperMoveToSensor::doExecute()
         return;
     }
     startTimeout(MOTION_TIMEOUT_MS);
-    if (!m_stepper->doExecuteMotionToSensor(edge, m_digitalInput, &done))
+    if (!executeToSensor(edge))
         fail("doExecuteMotion for Stepper " + m_stepperName + " failed", TCSI::eError);
 }
 

@@ -71,6 +71,9 @@ public:
         (void)edge, (void)sensor, (void)done;
         return false;
     }
+    // Ends a motion towards a sensor under way at once, without its motion-done callback; true
+    // when one was under way. Once it returns, the stepper stands and holds no callback.
+    virtual bool stopMotion() { return false; }
     // Starts the prepared motion; onInterrupt at its end.
     virtual bool doExecuteMotion(IInterruptCB* done)
     {

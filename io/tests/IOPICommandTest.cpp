@@ -527,6 +527,58 @@ TEST_F(IOPICommandTest, MoveToSensorReportsTheStepsLeftOver)
     EXPECT_EQ(input.activations.load(), 1);
 }
 
+// A move under way (to a sensor or plain) hears the "$abort" of a script that defined it: the
+// stepper stops and the script's next command (its own look at "$abort") follows, without the
+// move's variables. A script that did not define it ends, and its move stops the stepper too.
+TEST_F(IOPICommandTest, AStepperMoveUnderWayStopsItsStepperOnAbort)
+{
+    stepper.setRampStrategy(
+        IOPI::IStepperRampStrategyPtr(new IOPI::CStepperRampStrategySimpleRamp()));
+    stepper.completeAtOnce = false;
+    const std::string toSensor =
+        element("CCmdIOPStepperMoveToSensor",
+                text("StepperName", "stNeedle") + text("Steps", "1200") +
+                    text("EndCondition", "PositiveEdge") + text("DigitalInput", "diSwitch") +
+                    text("RemainingStepsToSensor", "left"));
+    begin({setVar("$abort", 0), toSensor, setVar("after", 1)});
+    EXPECT_EQ(outcome(), "") << "the move is under way";
+    ASSERT_NE(stepper.pendingMotionDone, nullptr);
+    stepper.takeLog();
+    setSessionVariable("$abort", 1);
+    OXF::waitAllIdle();
+    EXPECT_EQ(outcome(), "=S");
+    EXPECT_EQ(stepper.takeLog(), std::vector<std::string>{"stopMotion"});
+    EXPECT_EQ(stepper.pendingMotionDone, nullptr);
+    EXPECT_EQ(variable("after"), 1.0);
+    EXPECT_TRUE(std::isnan(variable("left")));
+
+    m_thread->run([this] { m_executer->terminate(); });
+    m_executer = nullptr;
+    begin({toSensor, setVar("after", 2)});
+    ASSERT_NE(stepper.pendingMotionDone, nullptr);
+    stepper.takeLog();
+    m_thread->run([this] { m_executer->setSessionVariable("$abort", 1.0); });
+    OXF::waitAllIdle();
+    EXPECT_EQ(outcome(), "=F");
+    EXPECT_EQ(stepper.takeLog(), std::vector<std::string>{"stopMotion"});
+    EXPECT_EQ(stepper.pendingMotionDone, nullptr);
+
+    // A plain move stops the same way and takes its callback back from the stepper.
+    m_thread->run([this] { m_executer->terminate(); });
+    m_executer = nullptr;
+    begin({setVar("$abort", 0), move(1200, true, ""), setVar("after", 3)});
+    ASSERT_NE(stepper.pendingMotionDone, nullptr);
+    EXPECT_NE(stepper.motionDone, nullptr);
+    stepper.takeLog();
+    setSessionVariable("$abort", 1);
+    OXF::waitAllIdle();
+    EXPECT_EQ(outcome(), "=S");
+    EXPECT_EQ(stepper.takeLog(), (std::vector<std::string>{"stopMotion", "endCondition 0"}));
+    EXPECT_EQ(stepper.pendingMotionDone, nullptr);
+    EXPECT_EQ(stepper.motionDone, nullptr) << "the callback is taken back";
+    EXPECT_EQ(variable("after"), 3.0);
+}
+
 TEST_F(IOPICommandTest, StepperCommandsFailOnBadScriptData)
 {
     struct CCase

@@ -238,6 +238,11 @@ public:
                                  IStepperMotionDoneCB* done) override
     {
         log("executeToSensor " + std::to_string(edge));
+        if (!completeAtOnce)
+        {
+            pendingMotionDone = done;
+            return executeResult;
+        }
         int remaining = std::abs(prepared);
         if (sensor != nullptr && edge != eNoEdge)
         {
@@ -263,6 +268,11 @@ public:
         if (done != nullptr)
             done->onMotionDone(true, remaining);
         return executeResult;
+    }
+    bool stopMotion() override
+    {
+        log("stopMotion");
+        return std::exchange(pendingMotionDone, nullptr) != nullptr;
     }
     bool doExecuteMotion(IOPI::IInterruptCB* done) override
     {
@@ -359,6 +369,7 @@ public:
     IOPI::IDigitalInput* endSensor = nullptr;
     IOPI::IInterruptCB* motionDone = nullptr;
     IOPI::IInterruptCB* pendingDone = nullptr;
+    IOPI::IStepper::IStepperMotionDoneCB* pendingMotionDone = nullptr;
     bool completeAtOnce = true;
     bool executeResult = true;
     std::function<void()> onStep;

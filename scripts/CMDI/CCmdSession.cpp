@@ -153,8 +153,12 @@ void CCmdSession::CVariableContext::setVariable(const std::string& name, double 
         m_variables.emplace(name, value);
     if (!changed)
         return;
-    for (IVariableChangedCB* observer : m_observers)
-        observer->onVariableChanged(name, value);
+    // An observer may end its command here, and the next command may begin observing: the
+    // list is walked as it was, each observer only while it is still on the list.
+    const std::vector<IVariableChangedCB*> observers = m_observers;
+    for (IVariableChangedCB* observer : observers)
+        if (std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end())
+            observer->onVariableChanged(name, value);
 }
 
 void CCmdSession::CVariableContext::addVariableChangedCB(IVariableChangedCB* observer)

@@ -18,6 +18,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 using namespace CMDITest;
 
@@ -316,6 +320,52 @@ TEST_F(CMDIFixture, SessionsCountUpAndVariablesNotifyOnlyOnChange)
         EXPECT_EQ(one.getRunningCount(), 0);
     });
     EXPECT_EQ(observer.seen, "v=0 v=3 w=-2 ");
+}
+
+// An observer that ends its command on a change takes itself off, and the next command's observer
+// comes on, while the context calls its observers: each observer on the list when the change
+// came is told once, a later one from the next change, one taken off no more.
+TEST_F(CMDIFixture, AnObserverThatLeavesAndBringsAnotherWhileToldDoesNotUpsetTheOthers)
+{
+    using CContext = CMDI::CCmdSession::CVariableContext;
+    struct CObserver : CContext::IVariableChangedCB
+    {
+        void onVariableChanged(const std::string& name, double) override
+        {
+            seen += name + " ";
+            if (then)
+                then();
+        }
+        std::string seen;
+        std::function<void()> then;
+    };
+    std::vector<std::unique_ptr<CObserver>> observers;
+    for (int i = 0; i < 4; ++i)
+        observers.push_back(std::make_unique<CObserver>());
+    m_thread->run([&] {
+        CMDI::CCmdSession session(m_thread->get(), nullptr);
+        CContext* variables = session.getVariableContext(true);
+        CObserver& leaving = *observers[0];
+        CObserver& left = *observers[1];
+        CObserver& next = *observers[2];
+        CObserver& staying = *observers[3];
+        leaving.then = [&] {
+            variables->removeVariableChangedCB(&leaving);
+            variables->removeVariableChangedCB(&left);
+            variables->addVariableChangedCB(&next);
+        };
+        variables->addVariableChangedCB(&leaving);
+        variables->addVariableChangedCB(&left);
+        variables->addVariableChangedCB(&staying);
+        variables->setVariable("a", 1.0);
+        variables->setVariable("b", 1.0);
+        variables->removeVariableChangedCB(&next);
+        variables->removeVariableChangedCB(&staying);
+    });
+    EXPECT_EQ(observers[0]->seen, "a ");
+    EXPECT_EQ(observers[1]->seen, "");
+    EXPECT_EQ(observers[2]->seen, "b ");
+    EXPECT_EQ(observers[3]->seen, "a b ");
 }
 
 // A command with one attribute of each kind, to bind to variables.

@@ -390,6 +390,21 @@ def machine():
            InputA=op("AGreaterThanBComparsion", AValue=ref("PresserFootHeight"),
                      BValue=const(10.5)),
            InputB=op("Multiplication", FactorA=ref("diPfpAbCounter"), FactorB=const(0))))
+    # The special gauge of the pressure calibration, under the presser foot, its top at 8 mm: it
+    # reads the force of the foot's spring in mN (3 N preload, 0.64 N/mm) while the actuator
+    # stands below its top and the spring is compressed by the difference; nothing above it.
+    gauge_top = 8.0
+    n["eAI_PresserFootPressureSensor"] = input_point(
+        "AnalogInputPoint", "eAI_PresserFootPressureSensor",
+        "pressure gauge under the presser foot, mN", 65535,
+        op("Condition",
+           Condition=op("ALessThanBComparsion", AValue=ref("stPresserFoot"),
+                        BValue=const(gauge_top)),
+           TrueValue=op("Addition", SummandA=const(3000),
+                        SummandB=op("Multiplication", FactorA=const(640),
+                                    FactorB=op("Substraction", Minuend=const(gauge_top),
+                                               Subtrahend=ref("stPresserFoot")))),
+           FalseValue=const(0)))
     # Thread tension and console: one unit is one of their steps, a half step (2 quarter steps);
     # their ranges lie inside the stops at -50 and 1050.
     # The tension stepper reports its travel, 0..900 steps, which its calibration takes as the

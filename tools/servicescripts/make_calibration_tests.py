@@ -7,8 +7,9 @@ A calibration finds its reference the way the machine's start-up calibration doe
 runs below its light barrier (or switch) until the falling edge and then across it until the
 rising edge, so it ends standing on the reference; each move is a line. What the calibration
 finds goes out as change requests, which the page's OK applies and saves and its ESC drops.
-Between the moves the test looks at "$abort": set, it prints "Test aborted" (the shared
-"_aborted.xml") and fails; the stepper stands, as every move has ended.
+A move under way stops where it stands when "$abort" is set; between the moves the test looks
+at "$abort": set, it prints "Test aborted" (the shared "_aborted.xml") and fails, the stepper
+standing.
 
 - CalibrateTTA: the thread tension's barrier ("eDI_CalibrationPosTTS") lies at step 100 of its
   range of 1000 steps, so the range's ends are 0 and 1000 steps from the barrier's foot:
@@ -17,9 +18,13 @@ Between the moves the test looks at "$abort": set, it prints "Test aborted" (the
 - CalibrationPresserFootHeight: the presser-foot stepper to its reference (the overlift switch)
   with the standard foot, which references the foot's height measurement; the height it then
   measures (TAV_PRESSER_FOOT_POSITION) is printed. It sends nothing: the calibration height
-  belongs to the foot's own configuration.
-- CalibrationPresserFootPressure: the foot pressed on the special gauge, whose spring rate
-  (GAUGE_SPRING_RATE, N/mm) becomes TAV_PFP_SPRING_RATE.
+  belongs to the foot's own configuration. The foot is first lowered FOOT_LOWERING_MM (the
+  switch lies 3.5 mm below the upper stop, so the foot is below it wherever it stood), then
+  raised across the switch.
+- CalibrationPresserFootPressure: the foot from its reference onto the special gauge, which
+  reads the force on it in mN ("eAI_PresserFootPressureSensor"), then GAUGE_TRAVEL_MM further
+  down; the force gained over that travel is the spring rate, TAV_PFP_SPRING_RATE in N/mm. The
+  foot goes back up to its reference. A gauge that felt no more force fails the calibration.
 - CalibrateStartStopUnit: guides the technician: the slider to its lower end, then to its upper
   end, SLIDER_WAIT_MS each; each end is taken by the foot-control calibration command, which
   asks for the slider's correction of that end.
@@ -39,7 +44,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_motor_tests import composite_script  # noqa: E402
 
 ARCHIVE = "servicescriptsstandard.zip"
-GAUGE_SPRING_RATE = 2.5
+# The presser-foot stepper's steps a millimetre (the steps a move counts).
+FOOT_STEPS_PER_MM = 39.5
+FOOT_LOWERING_MM = 4
+# From the reference (10.5 mm) the foot first lowers onto the gauge (its top at 8 mm), then
+# presses it GAUGE_TRAVEL_MM further.
+GAUGE_TRAVEL_MM = 4
 # How long the foot rests on the gauge before it is read.
 GAUGE_READING_MS = 500
 # How long the technician has to push the slider to each end.
@@ -67,6 +77,23 @@ def to_sensor(stepper, steps, edge, sensor, variable, pad):
                    f'{pad}  <EndCondition>"{edge}"</EndCondition>\n'
                    f'{pad}  <DigitalInput>"{sensor}"</DigitalInput>\n'
                    f'{pad}  <RemainingStepsToSensor>"{variable}"</RemainingStepsToSensor>\n', pad)
+
+
+def move(stepper, steps, pad):
+    """A plain move of steps (negative: down), without a sensor."""
+    return element("CCmdIOPStepperMove",
+                   f'{pad}  <Name>"{stepper}"</Name>\n'
+                   f'{pad}  <QuaterSteps>{abs(steps)}</QuaterSteps>\n'
+                   f'{pad}  <MotionMode>""</MotionMode>\n'
+                   f'{pad}  <Forward>{1 if steps > 0 else 0}</Forward>\n'
+                   f'{pad}  <EndCondition>""</EndCondition>\n'
+                   f'{pad}  <DigitalInput>""</DigitalInput>\n', pad)
+
+
+def foot_steps(mm):
+    steps = mm * FOOT_STEPS_PER_MM
+    assert steps == int(steps), mm
+    return int(steps)
 
 
 def to_parameter(key, variable, pad):
@@ -171,25 +198,84 @@ def measured_height(pad):
                    f'{pad}  </CommandFailed>\n', pad)
 
 
+def foot_to_reference(pad):
+    """Lowered below the overlift switch, then up until its rising edge."""
+    return [trace("Presser foot: below the reference", pad),
+            move("stPresserFoot", -foot_steps(FOOT_LOWERING_MM), pad),
+            stop_if_aborted(pad),
+            trace("Presser foot: across the reference", pad),
+            to_sensor("stPresserFoot", 800, "PositiveEdge", "diPfpOverlift", "Overrun", pad),
+            stop_if_aborted(pad),
+            trace("Presser foot: on the reference", pad)]
+
+
 def calibrate_foot_height():
     pad = "    "
     return script(
-        "Presser-foot height calibration with the standard foot: the stepper to its reference\n"
-        "     switch; the measured height printed.",
-        [set_variable("$abort", 0, pad)] +
-        to_reference("Presser foot", "stPresserFoot", "diPfpOverlift", 160, 800, pad) +
-        [measured_height(pad)])
+        "Presser-foot height calibration with the standard foot: the stepper lowered, then up to\n"
+        "     its reference switch; the measured height printed.",
+        [set_variable("$abort", 0, pad)] + foot_to_reference(pad) + [measured_height(pad)])
+
+
+def calculate(result, a, operator, b, pad):
+    return element("CCmdCalculateVariable",
+                   f'{pad}  <NameResult>"{result}"</NameResult>\n{pad}  <Name1>"{a}"</Name1>\n'
+                   f'{pad}  <Calculation>"{operator}"</Calculation>\n{pad}  <Name2>"{b}"</Name2>\n',
+                   pad)
+
+
+def read_gauge(variable, pad):
+    return element("CCmdIOPAnalogInputToVariable",
+                   f'{pad}  <Name>"eAI_PresserFootPressureSensor"</Name>\n'
+                   f'{pad}  <Variable>"{variable}"</Variable>\n', pad)
+
+
+def fail_unless_gained(pad):
+    """The force gained over the travel above 0, or "...the gauge felt nothing" and the failure."""
+    inner = pad + "    "
+    return element("CCmdConditional",
+                   f'{pad}  <CommandCheck TYPE="CCmdCompareVariable">\n'
+                   f'{pad}    <TimeoutMs>0</TimeoutMs>\n'
+                   f'{pad}    <Name1>"Gained"</Name1>\n'
+                   f'{pad}    <Comparison>">"</Comparison>\n'
+                   f'{pad}    <Name2>"Zero"</Name2>\n'
+                   f'{pad}  </CommandCheck>\n'
+                   f'{pad}  <CommandSuccessful TYPE="NULL"/>\n'
+                   f'{pad}  <CommandFailed TYPE="CCmdComposite">\n'
+                   f'{inner}<Commands SIZE="2">\n'
+                   + trace("Presser foot: the gauge felt nothing", inner)
+                   + element("CCmdFail", "", inner)
+                   + f'{inner}</Commands>\n'
+                   f'{pad}  </CommandFailed>\n', pad)
 
 
 def calibrate_foot_pressure():
     pad = "    "
+    onto = foot_steps(FOOT_LOWERING_MM)
+    travel = foot_steps(GAUGE_TRAVEL_MM)
     return script(
-        f"Presser-foot pressure calibration on the special gauge: its spring rate of "
-        f"{GAUGE_SPRING_RATE} N/mm\n     as a change request.",
-        [set_variable("$abort", 0, pad),
-         trace("Presser foot: pressing the gauge", pad),
+        f"Presser-foot pressure calibration on the special gauge: the foot from its reference\n"
+        f"     onto the gauge, read, {GAUGE_TRAVEL_MM} mm further down, read again; the force "
+        f"gained (mN) over\n     the travel is the spring rate in N/mm, sent as a change request; "
+        f"the foot back up.",
+        [set_variable("$abort", 0, pad)] + foot_to_reference(pad) +
+        [trace("Presser foot: onto the gauge", pad),
+         move("stPresserFoot", -onto, pad),
          read_or_abort(GAUGE_READING_MS, pad),
-         set_variable("SpringRate", GAUGE_SPRING_RATE, pad),
+         read_gauge("ForceOnto", pad),
+         trace("Presser foot: pressing the gauge", pad),
+         move("stPresserFoot", -travel, pad),
+         read_or_abort(GAUGE_READING_MS, pad),
+         read_gauge("ForcePressed", pad),
+         trace("Presser foot: off the gauge", pad),
+         move("stPresserFoot", onto + travel, pad),
+         stop_if_aborted(pad),
+         calculate("Gained", "ForcePressed", "-", "ForceOnto", pad),
+         set_variable("Zero", 0, pad),
+         fail_unless_gained(pad),
+         # N/mm: the mN gained over the travel, / 1000 mN a N, / the travel in mm.
+         set_variable("TravelScale", GAUGE_TRAVEL_MM * 1000, pad),
+         calculate("SpringRate", "Gained", "/", "TravelScale", pad),
          to_parameter("TAV_PFP_SPRING_RATE", "SpringRate", pad),
          trace_variable("Spring rate", "SpringRate", "N/mm", pad)])
 
