@@ -120,6 +120,18 @@ TEST(HostileInputBoot, EveryRowBootsOrSaysWhyAndWritesNothingThroughTheInput)
              setAutorun(data, "loadsettings.xml");
          },
          0, "", nullptr},
+        {"an untrusted start-up archive on the card",
+         [](const fs::path& data) {
+             writeFile(data / "PC_CARD" / "AppData" / "startupscripts.zip",
+                       readFile(data / "startupscripts.zip") + "x");
+         },
+         0,
+         "format error in 'PC_CARD\\AppData\\startupscripts.zip': ZIP archive "
+         "'PC_CARD\\AppData\\startupscripts.zip' (SHA-256 ",
+         [](const fs::path& data) {
+             EXPECT_NE(readFile(data / "startupscripts.zip"),
+                       readFile(data / "PC_CARD" / "AppData" / "startupscripts.zip"));
+         }},
         {"a link at the read-write probe",
          [](const fs::path& data) { linkOutside(data, "checkreadwrite.txt"); }, 0,
          "checkreadwrite.txt", outsideUnchanged},
