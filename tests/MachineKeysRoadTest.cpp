@@ -13,6 +13,7 @@
 #include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
+#include "ui_app/UICKR7/CUISubAppSetup.h"
 #include "ui_app/UICKR7/CUISubAppSewing.h"
 #include "ui_app/UICKR7/CUIWinBobbinWinderSpeed.h"
 #include "ui_app/UICKR7/CUIWinClock.h"
@@ -161,6 +162,63 @@ TEST_F(MachineKeysRoad, TheFavouriteKeyRunsTheRegisteredFunction)
         return stack->getShownCard() == stack->getCards().at(1);
     })) << "page "
         << pageShown();
+}
+
+// The card's autorun file naming a script of the machine's own folder, written as a technician
+// writes them; the machine finds them at its next start.
+void writeAutorun(const std::string& script, const std::string& commands)
+{
+    const std::filesystem::path data(WinFolders::getDataFolder());
+    std::ofstream(data / "V" / script, std::ios::trunc)
+        << "<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"1\">" << commands
+        << "</Commands></CCmdComposite>\r\n</OBJECT>\r\n";
+    std::filesystem::create_directories(data / "PC_CARD" / "AppData");
+    std::ofstream(data / "PC_CARD" / "AppData" / "autorun.xml", std::ios::trunc)
+        << "<OBJECT>\n<autorunner ID=\"1 \" VERSION=\"0 \">\n<MainMode>\"\"</MainMode>\n"
+           "<SubMode>\"\"</SubMode>\n<Script>\""
+        << script << "\"</Script>\n</autorunner>\n</OBJECT>\n";
+}
+
+// A favourite number that no button of the machine registers (a card's customer settings can
+// store any): the favourite key does nothing, no page and no popup opens, and the other keys go
+// on working.
+TEST_F(MachineKeysRoad, AFavouriteNumberWithoutAButtonLeavesTheKeyDoingNothing)
+{
+    writeAutorun("favourite.xml",
+                 "<Element TYPE=\"CCmdPARChangeParameter\"><ParamName>\"TAV_FAVORITE_FUNCTION\""
+                 "</ParamName><ParamValue TYPE=\"VARIANT\"><VARIANT_TYPE>2</VARIANT_TYPE>"
+                 "<VARIANT_VALUE>99999</VARIANT_VALUE></ParamValue></Element>");
+    restartMachine();
+    ASSERT_TRUE(bootStitchShown());
+    ASSERT_EQ(lastValue(PARI::TAV_FAVORITE_FUNCTION), 99999.0f) << "the autorun's script ran";
+    const int children = rootChildren();
+    pressPanelKey(1, 0, 500);
+    EXPECT_EQ(pageShown(), 0);
+    EXPECT_EQ(rootChildren(), children);
+    EXPECT_TRUE(isSewing());
+    pressPanelKey(502);
+    EXPECT_TRUE(showsCategory(UICSew::CUICSewControl::eDecorative, "Decorative"));
+}
+
+// A card's autorun script that loops and never waits, until stopped or counted far beyond what
+// the user would sit through, runs on the machine controller's thread: the machine still boots,
+// the setup key still takes it to Setup, and it ends in order (the fixture's termination).
+TEST_F(MachineKeysRoad, AnAutorunLoopThatNeverWaitsLeavesTheMachineAnswering)
+{
+    for (const char* count : {"0", "100000000"})
+    {
+        SCOPED_TRACE(count);
+        writeAutorun("busyloop.xml",
+                     std::string("<Element TYPE=\"CCmdRepeat\"><RepeatCount>") + count +
+                         "</RepeatCount><AbortOnFailure>0</AbortOnFailure><CommandRepeat "
+                         "TYPE=\"CCmdComposite\"><Commands SIZE=\"0\"></Commands>"
+                         "</CommandRepeat></Element>");
+        restartMachine();
+        ASSERT_TRUE(bootStitchShown());
+        pressPanelKey(508, 0, 500);
+        EXPECT_TRUE(settle([&] { return mainApp->getCurrentSubApp() == mainApp->getSetup(); }))
+            << "the setup key; mode " << lastMode();
+    }
 }
 
 // The clock button opens the clock popup, whose alarm switch shows the alarm's state: the

@@ -7,6 +7,8 @@
 #include "serialisation/SERI/CTextFileInput.h"
 #include "serialisation/SERI/Declare.h"
 
+#include <utility>
+
 namespace MAC
 {
 
@@ -92,6 +94,25 @@ bool CMACAutorunner::toMachineScriptPath(const std::string& script, std::string&
     return true;
 }
 
+namespace
+{
+// The autorun's script while it runs; touched on the machine controller's thread only.
+class CRunningScript : public CMDI::CCmdExecuter::ICmdExecuterCB
+{
+public:
+    void scriptFailed() override { executer = nullptr; }
+    void scriptSuccessful() override { executer = nullptr; }
+    CMDI::CCmdExecuter* executer = nullptr;
+};
+CRunningScript s_running;
+} // namespace
+
+void CMACAutorunner::discardRunningScript()
+{
+    if (CMDI::CCmdExecuter* executer = std::exchange(s_running.executer, nullptr))
+        executer->discard();
+}
+
 bool CMACAutorunner::runScript()
 {
     if (m_script.empty())
@@ -113,7 +134,8 @@ bool CMACAutorunner::runScript()
                    "\" is not in the machine's folders or a trusted archive and is not run");
         return false;
     }
-    executer->execute(nullptr, true);
+    s_running.executer = executer;
+    executer->execute(&s_running, true);
     return true;
 }
 

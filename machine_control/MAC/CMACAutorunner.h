@@ -38,6 +38,10 @@ public:
     // Starts the script in an executer on the calling thread (which ends itself when done);
     // false when there is none, it is refused or it does not load.
     bool runScript();
+    // Stops the script a runScript started, when it still runs: an endless one would otherwise
+    // outlive the machine, its pending time-out firing into a thread that is gone. The machine
+    // controller calls it as the machine ends, on the thread the script runs on.
+    static void discardRunningScript();
 
     // The path to load for a Script text naming one of the machine's own scripts; false for
     // any other text.

@@ -1,5 +1,7 @@
 #include "machine_control/MAC/CMachineControllerMGR.h"
 
+#include "machine_control/MAC/CMACAutorunner.h"
+
 #include "machine_control/MAC/CChangeRunModeCB.h"
 #include "machine_control/MAC/CMachineObserver.h"
 #include "machine_control/MAC/CMaintenanceWatchDog.h"
@@ -193,6 +195,7 @@ void CMachineControllerMGR::doStart()
 
 void CMachineControllerMGR::doPrepareTerminate(SYMI::CStepTokenPtr token)
 {
+    CMACAutorunner::discardRunningScript();
     // Termination may come before every statechart was started (a signal during boot): only
     // the started ones have anything to wind down.
     if (m_modeController == nullptr)

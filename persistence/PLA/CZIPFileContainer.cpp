@@ -117,12 +117,16 @@ bool CZIPFileContainer::openLocked()
     return true;
 }
 
-// A copy that cannot be taken leaves the archive as it was; the container opens that.
+// A copy that cannot be taken leaves the archive as it was; the container opens that. The
+// refusal is about the card's archive: it is said naming that file, not the member whose read
+// happened to open the archive first.
 void CZIPFileContainer::importFromExternalMedia()
 {
     std::string error;
-    if (!CZIPImport::importArchive(m_archiveName, error))
-        reportError(error);
+    if (CZIPImport::importArchive(m_archiveName, error))
+        return;
+    SERI::CStreamFileScope scope(CZIPImport::sourceName(m_archiveName));
+    reportError(error);
 }
 
 int CZIPFileContainer::findMember(const char* name)

@@ -36,19 +36,16 @@ void CCmdRepeat::doExecute()
 
 void CCmdRepeat::runAgain()
 {
-    if (m_repeatCount <= 0)
+    const uint64_t now = OXF::getTicks();
+    if (now != m_runsTick)
     {
-        const uint64_t now = OXF::getTicks();
-        if (now != m_runsTick)
-        {
-            m_runsTick = now;
-            m_runsThisTick = 0;
-        }
-        if (++m_runsThisTick >= RUNS_PER_TICK)
-        {
-            startTimeout(static_cast<int32_t>(std::max<uint32_t>(OXF::getTickMs(), 1)));
-            return;
-        }
+        m_runsTick = now;
+        m_runsThisTick = 0;
+    }
+    if (++m_runsThisTick >= RUNS_PER_TICK)
+    {
+        startTimeout(static_cast<int32_t>(std::max<uint32_t>(OXF::getTickMs(), 1)));
+        return;
     }
     start(*m_commandRepeat);
 }

@@ -1,8 +1,9 @@
 // A loop: runs its child "RepeatCount" times (0 or less: until stopped) and takes the outcome
 // of the last run, or ends at the first failure when "AbortOnFailure" is set. The child is
-// started again from the repeat's callback, without a new prepare. A loop until stopped whose
-// runs do not wait would hold its thread (the window thread, say) for good: after RUNS_PER_TICK
-// runs within one tick it lets one tick pass before the next run.
+// started again from the repeat's callback, without a new prepare. A loop whose runs do not wait
+// would hold its thread (the window thread, say) until it ends, for good when it runs until
+// stopped: after RUNS_PER_TICK runs within one tick it lets one tick pass before the next run,
+// counted or not. Runs that wait let ticks pass themselves and are never held back.
 #pragma once
 
 #include "scripts/CMDI/ACmdContainer.h"

@@ -1,6 +1,6 @@
-// A loop until stopped whose runs never wait: it lets a tick pass after every
+// A loop whose runs never wait, until stopped or counted: it lets a tick pass after every
 // CCmdRepeat::RUNS_PER_TICK runs, so its thread serves everything else in between and an
-// abort reaches it; a counted loop runs through at once.
+// abort reaches it.
 #include "scripts/CMDI/CCmdExecuter.h"
 #include "scripts/CMDI/CCmdRepeat.h"
 #include "scripts/tests/CMDITestSupport.h"
@@ -52,9 +52,28 @@ TEST_F(CmdEndlessLoopTest, LoopUntilStoppedYieldsEveryFewRunsAndEndsOnAbort)
     EXPECT_EQ(CLog::take(), "") << "the stopped loop runs no more";
 }
 
-TEST_F(CmdEndlessLoopTest, CountedLoopRunsThroughWithoutWaitingForTicks)
+TEST_F(CmdEndlessLoopTest, ALongCountedLoopIsPacedTheSameAndEndsAfterItsLastRun)
 {
-    EXPECT_EQ(runs(run(script(loop(500, step("r")), 1))), 500u);
+    constexpr size_t PER_TICK = CMDI::CCmdRepeat::RUNS_PER_TICK;
+    // 510 runs: 25 whole ticks of 20, the last 10 in the 26th.
+    ASSERT_NE(start(script(loop(510, step("r")), 1)), nullptr);
+    OXF::waitAllIdle();
+    EXPECT_EQ(runs(CLog::take()), PER_TICK);
+    size_t total = PER_TICK;
+    for (int tick = 1; tick < 25; ++tick)
+    {
+        OXF::stepTicks(1);
+        const std::string log = CLog::take();
+        EXPECT_EQ(runs(log), PER_TICK) << "tick " << tick;
+        EXPECT_EQ(log.find("=S"), std::string::npos) << "tick " << tick;
+        total += runs(log);
+    }
+    OXF::stepTicks(1);
+    const std::string last = CLog::take();
+    EXPECT_EQ(total + runs(last), 510u);
+    EXPECT_NE(last.find("=S"), std::string::npos) << last;
+    // A short loop still runs through at once.
+    EXPECT_EQ(runs(run(script(loop(PER_TICK - 1, step("r")), 1))), PER_TICK - 1);
 }
 
 } // namespace

@@ -6,7 +6,12 @@
 #include "ui_app/UICKR7/CUIFatalErrorNotice.h"
 #include "ui_app/UICKR7/CUIMainApp.h"
 #include "ui_app/UICKR7/CUIWinExceptions.h"
+#include "ui_framework/UIF/UIFKit.h"
 #include "ui_framework/UUII/IUUIMGR.h"
+#include "ui_utilities/UICUtil/CUIModelExceptions.h"
+
+#include <functional>
+#include <utility>
 
 namespace UICKR7
 {
@@ -31,8 +36,14 @@ void CUICKR7MGR::onFatalError()
     m_fatalError = true;
     MSBI::IMsgBusMGR* busManager = MSBI::IMsgBusMGR::getInstance();
     if (MSBI::IMsgBus* bus = busManager != nullptr ? busManager->getMsgBus() : nullptr)
-        bus->sendMsg(
-            new MSBI::CMsgException(2, static_cast<EXMI::EExceptionId>(-1), FATAL_ERROR_TEXT));
+        bus->sendMsg(new MSBI::CMsgException(FATAL_SEVERITY, static_cast<EXMI::EExceptionId>(-1),
+                                             FATAL_ERROR_TEXT));
+    // Without its thread the main application was never initialised: no window loop runs and
+    // its exceptions model hears nothing on the bus, yet the user must see why the machine ends.
+    if (m_mainApp != nullptr && m_mainApp->OMReactive::getThread() == nullptr &&
+        m_mainApp->getExceptionsWindow() != nullptr)
+        if (UUII::IUUIMGR* host = UUII::IUUIMGR::getInstance())
+            m_listOnScreen = host->openWindowForNotice();
 }
 
 UICI::IUIMainApp* CUICKR7MGR::getMainApp()
@@ -60,10 +71,18 @@ void CUICKR7MGR::doPrepareTerminate(SYMI::CStepTokenPtr token)
         UICI::IUICMGR::doPrepareTerminate(token);
         return;
     }
+    std::function<bool()> putUp;
+    if (m_listOnScreen)
+        putUp = [this] {
+            if (UIF::getPresentationManager() == nullptr)
+                return false;
+            m_mainApp->getExceptionsModel()->onMsgException(FATAL_SEVERITY, -1, FATAL_ERROR_TEXT);
+            return true;
+        };
     // The user learns why the machine ends before the screen goes.
     m_fatalErrorNotice = std::make_unique<CUIFatalErrorNotice>(
         thread, [this] { return m_mainApp->getExceptionsWindow()->isOpen(); },
-        [this, token] { UICI::IUICMGR::doPrepareTerminate(token); });
+        [this, token] { UICI::IUICMGR::doPrepareTerminate(token); }, std::move(putUp));
     if (!m_fatalErrorNotice->startBehavior())
         UICI::IUICMGR::doPrepareTerminate(token);
 }

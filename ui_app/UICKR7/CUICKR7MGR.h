@@ -2,13 +2,16 @@
 // priority 30): on the window thread it creates the main application in the create phase and
 // hands every later phase to it through its base. A fatal error anywhere in the system puts
 // the fatal exception on the bus, which the exceptions list shows; the termination that follows
-// waits for the user to confirm it, or a short grace period (CUIFatalErrorNotice). The main
+// waits for the user to confirm it, or a short grace period (CUIFatalErrorNotice). A boot that
+// stopped before the user interface's initialise has no window loop and no exceptions on the
+// bus yet: the host opens its window for the notice, which lists the error itself. The main
 // application is never deleted by the manager; it ends through its own terminate.
 #pragma once
 
 #include "ExternalSource/PrecompiledHeader/CVersionInfo.h"
 #include "ui_utilities/UICI/IUICMGR.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace UICKR7
@@ -21,6 +24,7 @@ class CUICKR7MGR : public UICI::IUICMGR
 {
 public:
     static constexpr const char* FATAL_ERROR_TEXT = "FATAL ERROR! PLEASE RESTART MACHINE!";
+    static constexpr int32_t FATAL_SEVERITY = 2;
 
     // The manager table's creator: makes the manager, gives it its thread, registers it.
     static void create();
@@ -32,7 +36,8 @@ public:
     void doCreateSubSystem() override;
     ~CUICKR7MGR() override;
 
-    // Posts MSBI::CMsgException (fatal, id -1, FATAL_ERROR_TEXT) on the bus.
+    // Posts MSBI::CMsgException (fatal, id -1, FATAL_ERROR_TEXT) on the bus; before the main
+    // application was initialised, asks the host to open its window for the notice.
     void onFatalError() override;
     UICI::IUIMainApp* getMainApp() override;
     // A boot that ended before the initialise phase left the main application without its
@@ -52,6 +57,9 @@ private:
     CVersionInfo m_version{"UICD5", 1, 23, 45};
     CUIMainApp* m_mainApp = nullptr;
     bool m_fatalError = false;
+    // The boot stopped before initialise and the host's window opens for the notice: the notice
+    // lists the error in the exceptions model itself.
+    bool m_listOnScreen = false;
     std::unique_ptr<CUIFatalErrorNotice> m_fatalErrorNotice;
 };
 

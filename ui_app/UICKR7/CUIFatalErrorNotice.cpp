@@ -8,8 +8,9 @@ namespace UICKR7
 {
 
 CUIFatalErrorNotice::CUIFatalErrorNotice(OMThread* thread, std::function<bool()> windowOpen,
-                                         std::function<void()> proceed)
-    : OMReactive(thread), m_windowOpen(std::move(windowOpen)), m_proceed(std::move(proceed))
+                                         std::function<void()> proceed, std::function<bool()> putUp)
+    : OMReactive(thread), m_windowOpen(std::move(windowOpen)), m_proceed(std::move(proceed)),
+      m_putUp(std::move(putUp))
 {
     setShouldDelete(false);
     OMOrState& holding = root().orState("Holding");
@@ -21,6 +22,8 @@ CUIFatalErrorNotice::CUIFatalErrorNotice(OMThread* thread, std::function<bool()>
 
     holding.timeout(1, GRACE_MS, released);
     watching.timeout(2, POLL_MS, [this, &watching, &released] {
+        if (m_putUp && m_putUp())
+            m_putUp = nullptr;
         const bool open = m_windowOpen();
         if (m_seenOpen && !open)
             transitionTo(released);

@@ -11,8 +11,10 @@
 //       Released         entry: proceed (once)
 //
 // The window may only open after the step began (its message crosses the bus), so a window
-// never seen open holds the whole grace period. A reactive of the window thread: made, started
-// and deleted there.
+// never seen open holds the whole grace period. After a boot that stopped before the user
+// interface was initialised nothing reaches the window over the bus: the notice then puts the
+// error up itself, on the first poll that finds the screen there. A reactive of the window thread:
+// made, started and deleted there.
 #pragma once
 
 #include "platform/oxf/OMReactive.h"
@@ -29,15 +31,18 @@ public:
     static constexpr uint32_t GRACE_MS = 5000;
     static constexpr uint32_t POLL_MS = 100;
 
-    // windowOpen tells whether the exceptions window is open; proceed ends the hold.
+    // windowOpen tells whether the exceptions window is open; proceed ends the hold. putUp,
+    // when given, lists the error and answers false while there is no screen yet; it is asked
+    // at each poll until it answers true.
     CUIFatalErrorNotice(OMThread* thread, std::function<bool()> windowOpen,
-                        std::function<void()> proceed);
+                        std::function<void()> proceed, std::function<bool()> putUp = nullptr);
 
     bool isReleased() const;
 
 private:
     std::function<bool()> m_windowOpen;
     std::function<void()> m_proceed;
+    std::function<bool()> m_putUp;
     bool m_seenOpen = false;
     OMState* m_released = nullptr;
 };

@@ -144,6 +144,7 @@ void CUUIWinThread::sendOrDie(OMEvent* event)
 
 void CUUIWinThread::startWinLoop(IUUIWinMsgAdapter* adapter, const SYMI::CStepTokenPtr& token)
 {
+    m_winLoopRequested = true;
     sendOrDie(new evUUIStartWinLoop(adapter, token));
 }
 

@@ -63,6 +63,8 @@ public:
     ~CUUIWinThread() override;
 
     void startWinLoop(IUUIWinMsgAdapter* adapter, const SYMI::CStepTokenPtr& token);
+    // Whether startWinLoop was called, even when its event is still queued. Any thread.
+    bool isWinLoopRequested() const { return m_winLoopRequested.load(); }
     // Without an adapter the step fails.
     void prepareTerminateWinLoop(const SYMI::CStepTokenPtr& token);
     void terminateWinLoop();
@@ -128,6 +130,7 @@ private:
     PegMessage* m_out = nullptr;
     bool m_delivered = false;
     std::atomic<uint32_t> m_dropped{0};
+    std::atomic<bool> m_winLoopRequested{false};
     // A drop of this burst has been said.
     bool m_dropSaid = false;
 };

@@ -31,6 +31,11 @@ public:
     const char* getName() const override { return "UUI"; }
     bool wantsWinThread() const override { return true; }
     virtual OMThread* getWinThread() = 0;
+    // Opens the host window when the boot stopped at a fatal error before the window host's
+    // initialise opened it, so that the user interface can say on the screen why the machine
+    // ends; the window then goes with termination as after a whole boot. True when the window
+    // is open or on its way; false for a host without one. Window thread.
+    virtual bool openWindowForNotice() { return false; }
 
     // Registers the one manager (also with the system manager); a second one or null is a
     // broken invariant.

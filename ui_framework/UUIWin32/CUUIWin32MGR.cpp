@@ -29,6 +29,14 @@ void CUUIWin32MGR::doTerminate()
     UUII::CUUIWinThread::getInstance()->terminateWinLoop();
 }
 
+bool CUUIWin32MGR::openWindowForNotice()
+{
+    UUII::CUUIWinThread* thread = UUII::CUUIWinThread::getInstance();
+    if (!thread->isWinLoopRequested())
+        thread->startWinLoop(new CWinMsgAdapter(), SYMI::CStepTokenPtr());
+    return true;
+}
+
 OMThread* CUUIWin32MGR::getWinThread()
 {
     return THMI::IWinThread::getInstance()->getThread();

@@ -1,5 +1,6 @@
 // The user-interface host manager of this host ("UUI", priority 29): it runs on the window
-// thread and makes the host window appear at initialise and go at terminate.
+// thread and makes the host window appear at initialise (or at a fatal error of the boot before
+// it, for the notice) and go at terminate.
 #pragma once
 
 #include "ui_framework/UUII/IUUIMGR.h"
@@ -22,6 +23,8 @@ public:
     void doPrepareTerminate(SYMI::CStepTokenPtr token) override;
     void doTerminate() override;
     OMThread* getWinThread() override;
+    // Starts the window loop unless it was started already.
+    bool openWindowForNotice() override;
 };
 
 } // namespace UUIWin32

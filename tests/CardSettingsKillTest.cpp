@@ -1,0 +1,244 @@
+// Power cut while the customer settings come from the card: the program run on a copy of its
+// data folder whose card's autorun names a trusted script (one in the machine's own folder) that
+// loads the settings file from the card and saves the sets, as the service page's "Load the
+// customer settings" does; the program is killed (SIGKILL, as a power cut ends it) at points
+// spread over the boot and the load. The next boot on that folder must find its stored sets
+// whole: no damaged archive, and every watched setting either as it was or as the file has it. The
+// settings are read back by a second trusted autorun script that writes them to the card, so the
+// test compares files, not the machine's inner state.
+#include "parameters/PARI/EParameterId.h"
+#include "tests/T52ProcessTools.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace cardsettingskill
+{
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void writeFile(const fs::path& path, const std::string& content)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+std::string script(const std::string& commands, int count)
+{
+    return "<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"" + std::to_string(count) + "\">" +
+           commands + "</Commands></CCmdComposite>\r\n</OBJECT>\r\n";
+}
+
+// The settings of scope 12 (the customer's) to a file of the card, and back.
+std::string saveScript(const std::string& cardFile)
+{
+    return script("<Element TYPE=\"CCmdPARUserValuesToFile\"><FileName>\"PC_CARD\\\\" + cardFile +
+                      "\"</FileName><AppScope>12</AppScope></Element>",
+                  1);
+}
+std::string loadScript(const std::string& cardFile)
+{
+    return script("<Element TYPE=\"CCmdPARFileToParameters\"><FileName>\"PC_CARD\\\\" + cardFile +
+                      "\"</FileName><AppScope>12</AppScope></Element>"
+                      "<Element TYPE=\"CCmdMsg\"><Message TYPE=\"CMsgPARSaveParameterSettings\">"
+                      "</Message></Element>",
+                  2);
+}
+
+void setAutorun(const fs::path& data, const std::string& scriptName)
+{
+    writeFile(data / "PC_CARD" / "AppData" / "autorun.xml",
+              "<OBJECT>\n<autorunner ID=\"1 \" VERSION=\"0 \">\n<MainMode>\"\"</MainMode>\n"
+              "<SubMode>\"\"</SubMode>\n<Script>\"" +
+                  scriptName + "\"</Script>\n</autorunner>\n</OBJECT>\n");
+}
+
+// The text of the VARIANT_VALUE of the id's element in a settings file, without the format's
+// trailing blank; "none" without one.
+std::string savedValue(const std::string& file, int id)
+{
+    const size_t element = file.find("<PARAM_ID>" + std::to_string(id) + " ");
+    const size_t end = file.find("</Element>", element);
+    const size_t text = file.find("<VARIANT_VALUE>", element);
+    if (element == std::string::npos || text > end)
+        return "none";
+    const size_t from = text + std::strlen("<VARIANT_VALUE>");
+    std::string found = file.substr(from, file.find('<', from) - from);
+    while (!found.empty() && found.back() == ' ')
+        found.pop_back();
+    return found;
+}
+
+// The file with the value of the id replaced.
+std::string withValue(std::string file, int id, const std::string& value)
+{
+    const size_t element = file.find("<PARAM_ID>" + std::to_string(id) + " ");
+    const size_t at = file.find("<VARIANT_VALUE>", element) + std::strlen("<VARIANT_VALUE>");
+    file.replace(at, file.find('<', at) - at, value + " ");
+    return file;
+}
+
+// Settings of three owners: the thread tension's offset, the securing stitches' mode and the
+// display's brightness.
+const int kWatched[] = {PARI::SEW_THREAD_TENSION_OFFSET, PARI::SEW_SECURING_STITCH_MODE,
+                        PARI::TAV_DISPLAY_BRIGHTNESS};
+
+std::vector<std::string> watchedValues(const std::string& file)
+{
+    std::vector<std::string> values;
+    for (int id : kWatched)
+        values.push_back(savedValue(file, id));
+    return values;
+}
+
+// A whole settings file: the format's closing tag is its last line.
+bool isWhole(const fs::path& path)
+{
+    std::error_code error;
+    if (!fs::exists(path, error))
+        return false;
+    const std::string text = readFile(path);
+    return text.find("</OBJECT>") != std::string::npos;
+}
+
+// Boots the machine of dir, whose autorun saves the settings to the card file, until the file
+// is there whole; then SIGTERM. Answers the file's text ("" when it did not come) and the log.
+std::string readBack(const fs::path& dir, const std::string& cardFile, std::string& log)
+{
+    writeFile(dir / "AppData" / "V" / "readback.xml", saveScript(cardFile));
+    setAutorun(dir / "AppData", "readback.xml");
+    const fs::path file = dir / "AppData" / "PC_CARD" / cardFile;
+    t52process::CMachineRun run;
+    if (!run.start(dir))
+        return "";
+    const bool booted = run.readUntilAny({"boot: MAC run mode Sewing", "boot: SYM fatal error"}) &&
+                        run.lines().back() == "boot: MAC run mode Sewing";
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (booted && !isWhole(file) && Clock::now() < deadline && run.signal(0))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    run.signal(SIGTERM);
+    run.waitForExit();
+    log = run.text();
+    return isWhole(file) ? readFile(file) : "";
+}
+
+// A folder of its own for one run: the program linked in, the data folder and registry copied.
+void cloneMachine(const fs::path& from, const fs::path& to)
+{
+    fs::create_directories(to);
+    fs::create_hard_link(from / "t52sim", to / "t52sim");
+    fs::copy(from / "AppData", to / "AppData", fs::copy_options::recursive);
+    std::error_code ignored;
+    fs::copy_file(from / "registry", to / "registry", ignored);
+}
+
+TEST(CardSettingsKill, AKillWhileCardSettingsLoadLeavesTheStoredSetsWhole)
+{
+    t52process::CMachineCopy machine;
+    ASSERT_FALSE(machine.dir.empty());
+    std::string log;
+    // The settings as a new machine stores them, and a file of the same settings with the three
+    // watched ones changed to values the machine can use.
+    const std::string old = readBack(machine.dir, "Old.xml", log);
+    ASSERT_FALSE(old.empty()) << log;
+    std::string changed = withValue(old, PARI::SEW_THREAD_TENSION_OFFSET, "5.000000e-01");
+    changed = withValue(changed, PARI::SEW_SECURING_STITCH_MODE,
+                        savedValue(old, PARI::SEW_SECURING_STITCH_MODE) == "1" ? "2" : "1");
+    changed = withValue(changed, PARI::TAV_DISPLAY_BRIGHTNESS, "91");
+    writeFile(machine.data() / "PC_CARD" / "New.xml", changed);
+    writeFile(machine.data() / "V" / "loadnew.xml", loadScript("New.xml"));
+    std::error_code ignored;
+    fs::remove(machine.data() / "PC_CARD" / "Old.xml", ignored);
+    const fs::path base = machine.dir / "base";
+    cloneMachine(machine.dir, base);
+
+    // Unhurt, the load stores the file's values: measured here, how long a boot and the load
+    // take, which the kills spread over.
+    std::vector<std::string> loaded;
+    std::chrono::milliseconds loadTime{};
+    {
+        const fs::path dir = machine.dir / "whole";
+        cloneMachine(base, dir);
+        setAutorun(dir / "AppData", "loadnew.xml");
+        const fs::path archive = dir / "AppData" / "Params.oba";
+        const auto stored = fs::last_write_time(archive);
+        t52process::CMachineRun run;
+        const auto start = Clock::now();
+        ASSERT_TRUE(run.start(dir));
+        ASSERT_TRUE(run.readUntil("boot: MAC run mode Sewing")) << run.text();
+        const auto deadline = Clock::now() + std::chrono::seconds(30);
+        while (fs::last_write_time(archive) == stored && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        loadTime = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+        ASSERT_NE(fs::last_write_time(archive), stored) << "the load stored nothing";
+        run.signal(SIGTERM);
+        EXPECT_EQ(run.waitForExit(), 0) << run.text();
+        loaded = watchedValues(readBack(dir, "After.xml", log));
+        ASSERT_NE(loaded, watchedValues(old)) << log;
+        ASSERT_EQ(loaded, watchedValues(changed)) << log;
+    }
+
+    // Kill points spread from the start to half again the time the boot and the load took; the
+    // seed is said.
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<long> delay(0, loadTime.count() * 3 / 2);
+    int sawOld = 0, sawNew = 0, sawMix = 0;
+    for (int kill = 0; kill < 12; ++kill)
+    {
+        const long ms = delay(random);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", kill " + std::to_string(kill) + " at " +
+                     std::to_string(ms) + " ms");
+        const fs::path dir = machine.dir / ("kill" + std::to_string(kill));
+        cloneMachine(base, dir);
+        setAutorun(dir / "AppData", "loadnew.xml");
+        {
+            t52process::CMachineRun run;
+            ASSERT_TRUE(run.start(dir));
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            run.signal(SIGKILL);
+            run.waitForExit();
+        }
+        const std::string after = readBack(dir, "After.xml", log);
+        ASSERT_FALSE(after.empty()) << "the next boot did not run\n" << log;
+        EXPECT_EQ(log.find("cannot be read"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Assertion failed"), std::string::npos) << log;
+        const std::vector<std::string> values = watchedValues(after);
+        const std::vector<std::string> before = watchedValues(old);
+        for (size_t i = 0; i < values.size(); ++i)
+            EXPECT_TRUE(values[i] == before[i] || values[i] == loaded[i])
+                << kWatched[i] << " is " << values[i] << ", neither " << before[i] << " nor "
+                << loaded[i];
+        sawOld += values == before;
+        sawNew += values == loaded;
+        sawMix += values != before && values != loaded;
+        fs::remove_all(dir, ignored);
+    }
+    // Each owner stores its own set: a kill between two owners' stores leaves some settings
+    // loaded and others not, each of them whole. Said, so that a run shows how often.
+    std::cout << "[          ] kills that kept the old settings: " << sawOld
+              << ", that found the new ones stored: " << sawNew
+              << ", that found some stored and some not: " << sawMix << "\n";
+}
+
+} // namespace cardsettingskill
