@@ -236,7 +236,8 @@ TEST_F(MessageBoxRoad, TheClockKeyboardClosesOnItsOkAndEscAndThePopupKeysActAfte
         EXPECT_TRUE(settle([&] { return topDialogWidgets().empty(); }))
             << "the popup's key closes it";
         EXPECT_EQ(boxesOpen(), 0u) << "the popup's key opened the keyboard again";
-        // The sewing screen's key after both: the combination key pages to the overview.
+        // The sewing screen's keys after both: the foot key (w0239) pages to the presser foot page,
+        // its ESC (w0266) back.
         touchNamed("w0239");
         EXPECT_TRUE(settle([&] { return sewingPageHere() == 14; }));
         EXPECT_EQ(boxesOpen(), 0u);
