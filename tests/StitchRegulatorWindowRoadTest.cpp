@@ -36,7 +36,9 @@
 // frame and the three stitch plates; the tension page's scale, pictures, knob and value; the
 // pressure page's scale and its hover card; the help page with "sewing.htm"; the wide list with
 // the two stitches two to a row, and the locked snapshot: the combination's selected pattern,
-// the zigzag, drawn in the grey box while the lock key is greyed.
+// the zigzag, drawn in the grey box while the lock key is greyed, its first stitch marked by the
+// green square in the stitch display and in the snapshot (the controller stands at the pattern's
+// start jump; the marker once missing there was redrawn and checked by eye).
 #include "tests/RoadTestSupport.h"
 #include "tests/T52UserInterfaceTools.h"
 

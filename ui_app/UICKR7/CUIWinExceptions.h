@@ -1,5 +1,6 @@
 // The exceptions window: the popup that lists the machine errors waiting for the user, two at a
-// time under the error picture, red on grey, oldest first, with "OK" to confirm them all (which
+// time under the error picture, red on grey, oldest first (an entry too long for its line ends in
+// "..." and a touch on it shows it whole in a message box), with "OK" to confirm them all (which
 // empties the model and so closes the window) and "Log" for the trace log's page, six rows at a
 // time at the end of the log, a line longer than a row broken onto as many rows as it needs
 // (CUIWrappedTraceLog), errors red, warnings orange, the rest grey; "ESC" goes back. The

@@ -4,9 +4,15 @@
 #include "ui_app/UICKR7/CUIWrappedTraceLog.h"
 #include "ui_app/UICKR7/CWindowBuilder.h"
 #include "ui_framework/UIF/CUIFClickable.h"
+#include "ui_framework/UIF/CUIFTextDescriptor.h"
 #include "ui_framework/UIF/CUIFVisualLook.h"
+#include "ui_framework/UIF/CUIFWidget.h"
+#include "ui_framework/UIF/UIFFonts.h"
 #include "ui_utilities/UICUtil/CUIModelExceptions.h"
 #include "ui_utilities/UICUtil/CUITraceLog.h"
+#include "ui_utilities/UICUtil/IUIWinMsgBox.h"
+
+#include <string>
 
 namespace UICKR7
 {
@@ -46,6 +52,42 @@ UIF::IUIFActionCB* confirmAll(UICI::IUIWinAdapter& window)
 UIF::IUIFActionCB* takeSnapshot(UICI::IUIWinAdapter& window)
 {
     return exceptions(window).getTraceLog()->getDoSnapshotAction();
+}
+
+// A touch on an entry shown cut (it ends in "...": longer than the model's limit, or more than
+// its line holds) shows its whole text in a message box that the user closes with ESC; an entry
+// shown whole takes the touch as before.
+class CActionShowWholeEntry : public UIF::IUIFActionCB
+{
+public:
+    void execute(UIF::CUIFWidget* source) override
+    {
+        auto* entry =
+            source != nullptr
+                ? dynamic_cast<UICUtil::CUIModelExceptions::CException*>(source->getModel())
+                : nullptr;
+        UIF::CUIFVisualAspect* aspect = entry ? source->getCurrentVisualAspect() : nullptr;
+        UIF::CUIFTextDescriptor* text = aspect ? aspect->findModelText() : nullptr;
+        if (text == nullptr || text->getFont() == nullptr || entry->getText().empty())
+            return;
+        const UIF::STextLayout laid = UIF::layoutText(entry->getText(), *text->getFont(),
+                                                      text->getPlacement(), source->mClient);
+        if (entry->getWholeText() == entry->getText() && !UIF::isCut(laid, source->mClient))
+            return;
+        // A copy: the entry may be confirmed away while the box is open.
+        const std::string whole = entry->getWholeText();
+        (void)UICUtil::IUIWinMsgBox::showMessageBox(kWholeEntryBox, whole.c_str(),
+                                                    PARI::CParameterHandle());
+    }
+
+private:
+    // The dismissible message: the text and ESC.
+    static constexpr int kWholeEntryBox = 1;
+};
+
+UIF::IUIFActionCB* showWholeEntry(UICI::IUIWinAdapter&)
+{
+    return new CActionShowWholeEntry();
 }
 
 constexpr int kNormal = UIF::eVisualNormal;
@@ -99,10 +141,12 @@ SLook exceptionLine()
     return {SAspect(kNormal, UIF::eAspectChamfered)
                 .fill(rgb565(0xC618))
                 .frame(rgb(98, 98, 98))
-                .modelText(at, rgb(255, 0, 0), 3),
+                .modelText(at, rgb(255, 0, 0), 3)
+                .modelTextCutWithEllipsis(),
             SAspect(kPressed, UIF::eAspectChamfered)
                 .fill(rgb565(0xC618))
-                .modelText(at, rgb(255, 0, 0), 3)};
+                .modelText(at, rgb(255, 0, 0), 3)
+                .modelTextCutWithEllipsis()};
 }
 
 SLook logLine()
@@ -162,8 +206,8 @@ CWindowLayout makeLayout()
                     .look(plain())
                     .scrollStep(2)
                     .scrollKeys(8, 9));
-    w.push_back(button(5, 4, 0, 0, 314, 55).look(exceptionLine()));
-    w.push_back(button(6, 4, 0, 64, 314, 55).look(exceptionLine()));
+    w.push_back(button(5, 4, 0, 0, 314, 55).look(exceptionLine()).onClick(&showWholeEntry));
+    w.push_back(button(6, 4, 0, 64, 314, 55).look(exceptionLine()).onClick(&showWholeEntry));
     w.push_back(button(7, 3, 273, 196, 40, 35).look(barButton("OK")).onClick(&confirmAll));
     w.push_back(scrollKey(8, 3, true));
     w.push_back(scrollKey(9, 3, false));

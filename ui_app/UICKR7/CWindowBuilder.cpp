@@ -655,6 +655,7 @@ void CWindowBuilder::applyLook(const CWindowLayout& layout, const SLook& look,
         text.colour.applyTo(colour);
         descriptor->setText(text.literal ? textOf(text.literal) : nullptr, text.placement, colour,
                             UIF::getFont(text.font));
+        descriptor->setCutWithEllipsis(text.ellipsis);
     };
     // Texts first, then pictures: the disabled face may be taken between the fixed and the
     // model picture.

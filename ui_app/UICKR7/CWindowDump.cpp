@@ -219,7 +219,8 @@ private:
             m_out << " \"" << (text ? text : "") << "\"";
         }
         m_out << " " << CWindowDump::placement(d->getPlacement()) << " colour "
-              << colour(d->getColor()) << " font " << font(d->getFont()) << "\n";
+              << colour(d->getColor()) << " font " << font(d->getFont())
+              << (d->cutsWithEllipsis() ? " cut with ..." : "") << "\n";
     }
 
     void bitmap(const char* slot, UIF::CUIFBitmapDescriptor* d, const std::string& indent)

@@ -70,13 +70,19 @@ SAspect& SAspect::frame(SColour colour)
 SAspect& SAspect::text(const char* literal, const UIF::CUIFPlacement& placement, SColour colour,
                        int font)
 {
-    fixedText = {true, literal, placement, colour, font};
+    fixedText = {true, literal, placement, colour, font, false};
     return *this;
 }
 
 SAspect& SAspect::modelText(const UIF::CUIFPlacement& placement, SColour colour, int font)
 {
-    modelTextSlot = {true, nullptr, placement, colour, font};
+    modelTextSlot = {true, nullptr, placement, colour, font, false};
+    return *this;
+}
+
+SAspect& SAspect::modelTextCutWithEllipsis()
+{
+    modelTextSlot.ellipsis = true;
     return *this;
 }
 

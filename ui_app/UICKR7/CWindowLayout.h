@@ -101,6 +101,8 @@ struct SText
     UIF::CUIFPlacement placement;
     SColour colour;
     int font = 2;
+    // Cut with "..." where it does not fit (UIF::CUIFTextDescriptor::setCutWithEllipsis).
+    bool ellipsis = false;
 };
 
 // A bitmap slot: a picture of the window's bitmap list by name, or none (the empty factory).
@@ -138,6 +140,8 @@ struct SAspect
     SAspect& text(const char* literal, const UIF::CUIFPlacement& placement, SColour colour,
                   int font);
     SAspect& modelText(const UIF::CUIFPlacement& placement, SColour colour, int font);
+    // The model text, once set, ends in "..." where it does not fit.
+    SAspect& modelTextCutWithEllipsis();
     // name null: the slot is set with no provider.
     SAspect& bitmap(const char* name, const UIF::CUIFPlacement& placement);
     SAspect& modelBitmap(const char* name, const UIF::CUIFPlacement& placement);

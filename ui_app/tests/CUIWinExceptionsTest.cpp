@@ -19,6 +19,13 @@
 // grey, orange (255, 128, 0) 0xFC00 when highlighted and red when selected, the text black in
 // font 2 at the left, 2 pixels in. Every picture keyed white 0xFFFF.
 //
+// golden/exceptions_entry_cut.png was drawn on the first run and checked by eye: the exceptions
+// page on yellow, the error picture's white panel, the first entry's grey chamfered line with the
+// damaged archive's report in red, its first 96 characters ending in "..." inside the line's
+// frame; the second entry "short" whole, centred; the dialog bar's keys below.
+// golden/exceptions_entry_wide_word.png likewise, scrolled by two: the entry of 90 "W"s alone
+// at the top, in the smallest font, its one line cut to end in "..." inside the frame.
+//
 // golden/exceptions_log_long_line.png was drawn on the first run and checked by eye: the log
 // page on yellow with its six grey rows framed black, "Z/T>before" in the first, the error's
 // words in the next three on red, each row's text whole inside its row and none over another,
@@ -41,6 +48,7 @@
 #include "ui_framework/UIF/UIFFonts.h"
 #include "ui_utilities/UICUtil/CUIModelExceptions.h"
 #include "ui_utilities/UICUtil/CUITraceLog.h"
+#include "ui_utilities/UICUtil/IUIWinMsgBox.h"
 
 #include <gtest/gtest.h>
 
@@ -321,6 +329,57 @@ TEST_F(CUIWinExceptionsTest, ALongTracedLineTakesAsManyLogRowsAsItNeedsWhole)
     win->runAndWait([&] { pixels = windowtest::drawnScreenRows(234); });
     goldenpicture::expectGoldenPicture(pixels.data(), "exceptions_log_long_line",
                                        "ui_app/tests/golden", 320, 234);
+}
+
+// The boxes asked for, answered as cancelled (the user's ESC).
+class CRecordingBoxes : public UICUtil::IUIWinMsgBox::IFactory
+{
+public:
+    explicit CRecordingBoxes(std::vector<std::pair<int, std::string>>& shown) : m_shown(shown) {}
+    int create(int boxType, const char* text, const PARI::CParameterHandle&,
+               UICUtil::IUIWinMsgBox**) override
+    {
+        m_shown.emplace_back(boxType, text != nullptr ? text : "");
+        return UICUtil::IUIWinMsgBox::kCancelled;
+    }
+
+private:
+    std::vector<std::pair<int, std::string>>& m_shown;
+};
+
+// An entry cut to the model's limit (the report of a damaged archive, as a garbled "Params.oba"
+// gives it) ends in "...", and so does one whose one word is wider than its line; a touch on
+// either shows its whole text in the dismissible message box, and an entry that shows whole
+// takes the touch without a box.
+TEST_F(CUIWinExceptionsTest, AnEntryShownCutEndsInAnEllipsisThatATouchShowsWhole)
+{
+    // 100 characters: past the model's limit of 99.
+    const std::string report = "Params.oba cannot be read: kept as Params.oba.damaged, "
+                               "USC 1 is made again from v:\\USC1.xml.imported";
+    // Within the limit, but no break in it: wider than the line in the smallest font.
+    const std::string word(90, 'W');
+    std::vector<std::pair<int, std::string>> shown;
+    win->runAndWait([&] { UICUtil::IUIWinMsgBox::setFactory(new CRecordingBoxes(shown)); });
+    raise(report);
+    raise("short");
+    raise(word);
+    ASSERT_TRUE(isOpen());
+    std::vector<uint16_t> pixels;
+    win->runAndWait([&] { pixels = windowtest::drawnScreenRows(234); });
+    goldenpicture::expectGoldenPicture(pixels.data(), "exceptions_entry_cut", "ui_app/tests/golden",
+                                       320, 234);
+    click(eFirstLine);
+    click(eSecondLine);
+    click(eScrollDown);
+    EXPECT_EQ(lines(eFirstLine, 1), std::vector<std::string>{word});
+    win->runAndWait([&] { pixels = windowtest::drawnScreenRows(234); });
+    goldenpicture::expectGoldenPicture(pixels.data(), "exceptions_entry_wide_word",
+                                       "ui_app/tests/golden", 320, 234);
+    click(eFirstLine);
+    win->runAndWait([&] { UICUtil::IUIWinMsgBox::deleteFactory(); });
+    const std::vector<std::pair<int, std::string>> expected = {{1, report}, {1, word}};
+    EXPECT_EQ(shown, expected) << "the dismissible message with the whole text, for the cut only";
+    EXPECT_TRUE(isOpen()) << "the box's ESC leaves the entries waiting";
 }
 
 } // namespace exceptionswindowtest

@@ -28,12 +28,17 @@ public:
     const CUIFColor& getColor() const { return m_color; }
     CUIFColor& getColor() { return m_color; }
     const PegFont* getFont() const { return m_font; }
+    // A text that does not fit its area even in the smallest font ends in "..." where it is
+    // cut, instead of running past the area's edge.
+    void setCutWithEllipsis(bool cut) { m_cutWithEllipsis = cut; }
+    bool cutsWithEllipsis() const { return m_cutWithEllipsis; }
 
 private:
     CUIFPlacement m_placement;
     CUIFColor m_color;
     const PegFont* m_font;
     TUIFRef<IUIFTextProvider> m_provider;
+    bool m_cutWithEllipsis = false;
 };
 
 } // namespace UIF

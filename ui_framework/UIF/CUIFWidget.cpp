@@ -592,7 +592,9 @@ void CUIFWidget::drawTextDescriptor(CUIFTextDescriptor* descriptor, IUIFTextProv
             *remaining = left;
         return;
     }
-    const STextLayout laid = layoutText(text, *descriptor->getFont(), placement, area);
+    STextLayout laid = layoutText(text, *descriptor->getFont(), placement, area);
+    if (descriptor->cutsWithEllipsis())
+        cutWithEllipsis(laid, placement, area);
     const int step = laid.font->textHeight();
     for (size_t i = 0; i < laid.lines.size(); ++i)
         drawText({laid.lefts[i], static_cast<int16_t>(laid.rect.top + step * static_cast<int>(i))},

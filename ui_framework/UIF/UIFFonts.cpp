@@ -208,4 +208,53 @@ STextLayout layoutText(const std::string& text, const PegFont& fontIn,
     return laid;
 }
 
+bool isCut(const STextLayout& laid, const PegRect& area)
+{
+    if (laid.font == nullptr || laid.lines.empty())
+        return false;
+    const int step = laid.font->textHeight();
+    const int bottom = laid.rect.top + step * static_cast<int>(laid.lines.size()) - 1;
+    if (laid.rect.top < area.top || bottom > area.bottom)
+        return true;
+    for (const std::string& line : laid.lines)
+        if (widthOf(*laid.font, line) > area.width())
+            return true;
+    return false;
+}
+
+bool cutWithEllipsis(STextLayout& laid, const CUIFPlacement& placement, const PegRect& area)
+{
+    if (!isCut(laid, area))
+        return false;
+    static const std::string kEllipsis = "...";
+    const PegFont& font = *laid.font;
+    const int lineHeight = font.textHeight() + 1;
+    size_t kept = std::max<size_t>(1, static_cast<size_t>(std::max(0, area.height() / lineHeight)));
+    kept = std::min(kept, laid.lines.size());
+    for (size_t i = 0; i < kept; ++i)
+        if (widthOf(font, laid.lines[i]) > area.width())
+            kept = i + 1;
+    laid.lines.resize(kept);
+    std::string& last = laid.lines.back();
+    while (!last.empty() && widthOf(font, last + kEllipsis) > area.width())
+        last.pop_back();
+    while (!last.empty() && last.back() == ' ')
+        last.pop_back();
+    last += kEllipsis;
+    const int height = static_cast<int>(kept) * lineHeight;
+    laid.lefts.clear();
+    for (const std::string& line : laid.lines)
+    {
+        PegRect left = area;
+        const PegRect placed = placement.computeRect(area, widthOf(font, line), height, &left);
+        if (laid.lefts.empty())
+            laid.rect = placed;
+        laid.rect.left = std::min(laid.rect.left, placed.left);
+        laid.rect.right = std::max(laid.rect.right, placed.right);
+        laid.lefts.push_back(placed.left);
+    }
+    laid.rect.top = std::max(laid.rect.top, area.top);
+    return true;
+}
+
 } // namespace UIF

@@ -66,5 +66,12 @@ STextLayout layoutText(const std::string& text, const PegFont& font, const CUIFP
 // placement leaves of the area (remaining); true when that line is the layout.
 bool layoutOneLine(const char* text, const PegFont& font, const CUIFPlacement& placement,
                    const PegRect& area, PegRect& rect, PegRect& remaining);
+// Whether a layout shows less than its text inside the area: lines below or above the area, or a
+// line wider than it (a word without a break).
+bool isCut(const STextLayout& laid, const PegRect& area);
+// A cut layout made to end in "...": the lines that fit the area's height are kept, the last of
+// them (or the first too wide) shortened until it fits with the ellipsis, and the kept lines
+// placed again in the area. False, and the layout unchanged, when nothing is cut.
+bool cutWithEllipsis(STextLayout& laid, const CUIFPlacement& placement, const PegRect& area);
 
 } // namespace UIF

@@ -327,15 +327,16 @@ void CUICSewStitchSnapshotPattern::drawCurrentStitch(const std::vector<CStitchPo
                                                      uint16_t frameColour, uint16_t fillColour,
                                                      int kind, int offset)
 {
+    // A position on a jump (the controller stands at a pattern's start jump after it loaded the
+    // pattern again, say for another foot) marks the stitch the jump leads to: the needle sews
+    // there next, and a marker is always drawn.
     int32_t count = 0;
     for (const CStitchPoint& p : points)
     {
         if (p.segment != at.segment || p.repetition != at.repetition)
             continue;
-        if (count++ != at.action)
+        if (count++ < at.action || p.jump)
             continue;
-        if (p.jump)
-            continue; // no later point can match
         int32_t x = p.x, y = p.y;
         t.map(x, y);
         if (inside(widget->mReal, x, y))

@@ -296,6 +296,26 @@ TEST_F(PatternSnapshotMarks, TheFirstActionOfTheFirstSegmentHasALargerSquare)
     }
 }
 
+// The controller stands on the pattern's start jump (action 0 of segment 0) after it loaded the
+// pattern again: the marker goes where the jump leads, the first step's point on row 37, as for
+// action 1; nothing is marked at the start point (row 5).
+TEST_F(PatternSnapshotMarks, APositionOnTheStartJumpMarksTheStitchItLeadsTo)
+{
+    owner.current = 0;
+    owner.segment = 0;
+    for (int action : {0, 1})
+    {
+        SCOPED_TRACE(action);
+        owner.action = action;
+        kit->screen.rectangle(nullptr, PegRect(0, 0, 319, 239), PegColor(0, 0, PegColor::Fill), 0);
+        auto pattern = make(makePattern(0, 1, {{0, 1, kDown4}}));
+        UIF::CUIFPanel widget(0, 0, 100, 200, uint16_t{0}, Snapshot::SSF_STITCH_POINTS);
+        pattern->draw(&widget);
+        EXPECT_EQ(kGreen, pixel(49, 37));
+        EXPECT_EQ(0, count(PegRect(0, 0, 99, 20), kGreen));
+    }
+}
+
 TEST_F(PatternSnapshotMarks, ThePositionBarSitsAtTheTopBeforeTheFirstPattern)
 {
     owner.current = 0;

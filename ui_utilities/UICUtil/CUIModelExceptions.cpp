@@ -10,20 +10,23 @@ namespace UICUtil
 namespace modelexceptions
 {
 
-// The text cut to the model's limit.
-std::string limited(const char* text)
+// The text cut to the model's limit; a cut text ends in "..." within the limit, so the user sees
+// that there is more (the window shows the whole text on a touch).
+std::string limited(const std::string& text)
 {
-    std::string kept = text != nullptr ? text : "";
-    if (kept.size() > CUIModelExceptions::TEXT_LIMIT)
-        kept.resize(CUIModelExceptions::TEXT_LIMIT);
-    return kept;
+    static const std::string kEllipsis = "...";
+    if (text.size() <= CUIModelExceptions::TEXT_LIMIT)
+        return text;
+    return text.substr(0, CUIModelExceptions::TEXT_LIMIT - kEllipsis.size()) + kEllipsis;
 }
 
 } // namespace modelexceptions
 
 CUIModelExceptions::CException::CException(int exceptionId, int severity, const char* text)
-    : UIF::CUIFSimpleTextPresentationModel(modelexceptions::limited(text).c_str(), true),
-      m_exceptionId(exceptionId), m_severity(severity), m_text(modelexceptions::limited(text))
+    : UIF::CUIFSimpleTextPresentationModel(
+          modelexceptions::limited(text != nullptr ? text : "").c_str(), true),
+      m_exceptionId(exceptionId), m_severity(severity), m_wholeText(text != nullptr ? text : ""),
+      m_text(modelexceptions::limited(m_wholeText))
 {
 }
 

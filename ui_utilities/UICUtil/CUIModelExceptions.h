@@ -34,7 +34,8 @@ class CUIModelExceptions : public UICI::IUIReactiveAndMsgHandler,
                            public UICI::CMsgUICMessageBoxShow::CMsgUICMessageBoxShowSender
 {
 public:
-    // One listed exception; shows its text (at most TEXT_LIMIT characters).
+    // One listed exception; shows its text in at most TEXT_LIMIT characters, a longer one cut to
+    // end in "..." (getText), and keeps the whole text for the user to read on a touch.
     class CException : public UIF::CUIFSimpleTextPresentationModel
     {
     public:
@@ -43,10 +44,12 @@ public:
         int getExceptionId() const { return m_exceptionId; }
         int getSeverity() const { return m_severity; }
         const std::string& getText() const { return m_text; }
+        const std::string& getWholeText() const { return m_wholeText; }
 
     private:
         int m_exceptionId;
         int m_severity;
+        std::string m_wholeText;
         std::string m_text;
     };
 

@@ -184,7 +184,7 @@ TEST_F(UICUtilExceptionsTest, ExceptionsOfOtherWindowsAndLowMemoryMakeNoEntry)
 }
 
 // The user interface's own fatal message has id -1 and is listed like any other; texts are cut
-// to 99 characters.
+// to 99 characters, the last three "..." so the cut shows, and the whole text is kept.
 TEST_F(UICUtilExceptionsTest, TheFatalMessageIsListedAndLongTextsAreCut)
 {
     initialize();
@@ -192,7 +192,7 @@ TEST_F(UICUtilExceptionsTest, TheFatalMessageIsListedAndLongTextsAreCut)
                                       "FATAL ERROR! PLEASE RESTART MACHINE!"));
     const std::string longText(150, 'L');
     raise(3, longText.c_str());
-    window->runAndWait([this] {
+    window->runAndWait([this, &longText] {
         ASSERT_EQ(model->getMaximum(), 2.0f);
         auto* fatal = static_cast<CUIModelExceptions::CException*>(model->getItem(1));
         EXPECT_EQ(fatal->getExceptionId(), -1);
@@ -200,7 +200,8 @@ TEST_F(UICUtilExceptionsTest, TheFatalMessageIsListedAndLongTextsAreCut)
         EXPECT_STREQ(fatal->getTextProvider()->getText(), "FATAL ERROR! PLEASE RESTART MACHINE!");
         auto* cut = static_cast<CUIModelExceptions::CException*>(model->getItem(2.7f));
         EXPECT_EQ(cut->getExceptionId(), 3);
-        EXPECT_EQ(std::string(cut->getTextProvider()->getText()), std::string(99, 'L'));
+        EXPECT_EQ(std::string(cut->getTextProvider()->getText()), std::string(96, 'L') + "...");
+        EXPECT_EQ(cut->getWholeText(), longText);
         EXPECT_EQ(model->getMinimum(), 1.0f);
         EXPECT_EQ(model->getItem(0.0f), nullptr);
         EXPECT_EQ(model->getItem(3.0f), nullptr);

@@ -1,0 +1,45 @@
+// Where a road touches a key of the machine's screen that it knows by name: the key as the user
+// sees it, found in the tree that is on the screen. Window thread.
+#pragma once
+
+#include "platform/peg/PegThing.h"
+#include "ui_framework/UIF/CUIFWidget.h"
+#include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
+
+#include <cstring>
+#include <vector>
+
+namespace t52process
+{
+
+// The centre, in the machine screen's coordinates, of the last widget named name that is on the
+// screen (in the tree below the window root, it and every widget above it visible); the last is
+// the one drawn over the others. (-1, -1) when none is shown.
+inline PegPoint shownWidgetCentre(const char* name)
+{
+    PegPoint at{-1, -1};
+    PegThing* root = UICUtil::getWindowRoot();
+    std::vector<PegThing*> open{root};
+    while (!open.empty())
+    {
+        PegThing* thing = open.back();
+        open.pop_back();
+        auto* widget = dynamic_cast<UIF::CUIFWidget*>(thing);
+        if (widget != nullptr && !widget->isVisible())
+            continue;
+        if (widget != nullptr && widget->getName() != nullptr &&
+            std::strcmp(widget->getName(), name) == 0)
+            at = PegPoint{static_cast<int16_t>((widget->mReal.left + widget->mReal.right) / 2 -
+                                               root->mReal.left),
+                          static_cast<int16_t>((widget->mReal.top + widget->mReal.bottom) / 2 -
+                                               root->mReal.top)};
+        // Later children are drawn over earlier ones: visit them last.
+        std::vector<PegThing*> children;
+        for (PegThing* child = thing->getFirstChild(); child; child = child->getNext())
+            children.push_back(child);
+        open.insert(open.end(), children.rbegin(), children.rend());
+    }
+    return at;
+}
+
+} // namespace t52process
