@@ -136,12 +136,8 @@ set(T52_SERIAL_TESTS "WirelessFootControlRoad.*")
 # times; a share a process takes stays short.
 set(T52_SHARDS 16)
 # Cases the sanitizer builds leave out, each failing there on this tree, found and not yet mended:
-# the full-disk boot reaches the emulator's registry (the foot type's input node) before the
-# class catalog's fatal error under either checker's slowdown, and ends without saying "fatal
-# error"; under the thread checker the broken start-up archive's summary and the pairing flood's
-# last candidate come after their deadlines.
-if(T52_SANITIZE STREQUAL "address")
-  set(T52_APART_TESTS "HostileDataBoot.AFirstBootOnACompletelyFullDiskSaysWhyAndEnds")
-elseif(T52_SANITIZE STREQUAL "thread")
-  set(T52_APART_TESTS "HostileDataBoot.AFirstBootOnACompletelyFullDiskSaysWhyAndEnds:HostileDataBoot.StartupMembersThatDoNotLoadAreAllAccountedForAndTheMachineRuns:WirelessFootControlRoad.AFloodOfEverNewFeetWhilePairingKeepsTheMachineBounded")
+# under the thread checker the broken start-up archive's summary and the pairing flood's last
+# candidate come after their deadlines.
+if(T52_SANITIZE STREQUAL "thread")
+  set(T52_APART_TESTS "HostileDataBoot.StartupMembersThatDoNotLoadAreAllAccountedForAndTheMachineRuns:WirelessFootControlRoad.AFloodOfEverNewFeetWhilePairingKeepsTheMachineBounded")
 endif()
