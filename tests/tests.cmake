@@ -135,9 +135,3 @@ set(T52_SERIAL_TESTS "WirelessFootControlRoad.*")
 # The sanitizer builds' shares: the booted machine's roads, most of them booting it, some several
 # times; a share a process takes stays short.
 set(T52_SHARDS 16)
-# Cases the sanitizer builds leave out, each failing there on this tree, found and not yet mended:
-# under the thread checker the broken start-up archive's summary and the pairing flood's last
-# candidate come after their deadlines.
-if(T52_SANITIZE STREQUAL "thread")
-  set(T52_APART_TESTS "HostileDataBoot.StartupMembersThatDoNotLoadAreAllAccountedForAndTheMachineRuns:WirelessFootControlRoad.AFloodOfEverNewFeetWhilePairingKeepsTheMachineBounded")
-endif()
