@@ -587,6 +587,8 @@ TEST(HostileDataBoot, StartupMembersThatDoNotLoadAreAllAccountedForAndTheMachine
         ASSERT_EQ(std::system(add.c_str()), 0);
         t52process::CMachineRun run;
         ASSERT_TRUE(run.start(machine.dir));
+        // Between the first members' reports and the summary the archive is read whole.
+        run.waitWhileWorking();
         const std::string summary = "boot: EXM exception 3 severity 1: startupscripts.zip: "
                                     "\xE2\x80\xA6 and " +
                                     EXMI::CReportCoalescer::groupThousands(members - 50) + " more";

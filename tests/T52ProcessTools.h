@@ -19,9 +19,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <poll.h>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -88,6 +90,9 @@ class CMachineRun
 {
 public:
     static constexpr int TIMEOUT_MS = 30000;
+    // A run told to keep waiting while it works: processor time of at least a quarter of the
+    // silent time shows it still at work.
+    static constexpr int WORKING_SHARE = 4;
 
     ~CMachineRun()
     {
@@ -160,6 +165,12 @@ public:
 
     bool signal(int number) { return m_pid > 0 && ::kill(m_pid, number) == 0; }
 
+    // From now on a silence of TIMEOUT_MS ends a read only when the program did not work
+    // meanwhile: for output that a long piece of work (a huge archive read) precedes, whose
+    // length depends on the build (a checker's slowdown), not on a fault. A program that hangs
+    // still ends the read.
+    void waitWhileWorking() { m_whileWorking = true; }
+
     // Reads lines until one equals until (or, with an empty until, to the end of the output).
     // False when the bound passed first.
     bool readUntil(const std::string& until)
@@ -169,6 +180,7 @@ public:
     // Reads lines until one equals any of the lines (or, with none, to the end of the output).
     bool readUntilAny(const std::vector<std::string>& lines)
     {
+        long workedMark = workedTicks();
         for (;;)
         {
             std::size_t eol;
@@ -183,6 +195,13 @@ public:
             pollfd p{m_fd, POLLIN, 0};
             if (::poll(&p, 1, TIMEOUT_MS) <= 0)
             {
+                const long worked = workedTicks();
+                const long share =
+                    static_cast<long>(::sysconf(_SC_CLK_TCK)) * TIMEOUT_MS / 1000 / WORKING_SHARE;
+                const bool working = m_whileWorking && worked - workedMark >= share;
+                workedMark = worked;
+                if (working)
+                    continue;
                 m_stop = "[the program said nothing for " + std::to_string(TIMEOUT_MS / 1000) +
                          " s and still runs]";
                 return false;
@@ -232,6 +251,28 @@ public:
     }
 
 private:
+    // The processor time the program has used (all its threads), in clock ticks; 0 once gone.
+    long workedTicks() const
+    {
+        if (m_pid <= 0)
+            return 0;
+        std::ifstream stat("/proc/" + std::to_string(m_pid) + "/stat");
+        std::string text;
+        std::getline(stat, text);
+        // The fields after the command's name in parentheses: state is the third, user and
+        // system time the 14th and 15th.
+        const std::size_t close = text.rfind(')');
+        if (close == std::string::npos)
+            return 0;
+        std::istringstream fields(text.substr(close + 1));
+        std::string field;
+        long ticks = 0;
+        for (int index = 3; index <= 15 && fields >> field; ++index)
+            if (index >= 14)
+                ticks += std::atol(field.c_str());
+        return ticks;
+    }
+
     // The output ended before the line waited for: the program's end, reaped here when it came.
     void noteEnd()
     {
@@ -256,6 +297,7 @@ private:
     }
 
     std::string m_stop;
+    bool m_whileWorking = false;
     bool m_reaped = false;
     int m_status = 0;
     pid_t m_pid = -1;

@@ -248,6 +248,29 @@ protected:
         return false;
     }
 
+    // As waitFor, but the bound runs from the last change of progress: for a flood that the
+    // machine reads for as long as its build takes (a checker's slowdown), not for a fault. A
+    // machine that stops reading still ends the wait.
+    template <typename Progress>
+    static bool waitWhileProgressing(const std::function<bool()>& done, Progress progress)
+    {
+        auto mark = progress();
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            OXF::waitAllIdle();
+            if (done())
+                return true;
+            if (const auto now = progress(); now != mark)
+            {
+                mark = now;
+                deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+
     static int wirelessInput()
     {
         auto* input = dynamic_cast<IOPI::IAnalogInput*>(
@@ -471,7 +494,18 @@ TEST_F(WirelessFootControlRoad, AFloodOfEverNewFeetWhilePairingKeepsTheMachineBo
         });
         return newest;
     };
-    EXPECT_TRUE(waitFor(lastIsNewest));
+    // The flood is read as long as the newest candidate changes.
+    WFC::CUniqueId newest{};
+    const auto newestCandidate = [&] {
+        onControl.run([&] {
+            const auto& candidates = control->getDataCommand().getCandidates();
+            if (!candidates.empty())
+                newest = candidates.back()->uniqueId;
+        });
+        return newest;
+    };
+    EXPECT_TRUE(waitWhileProgressing(lastIsNewest, newestCandidate))
+        << "the newest candidate stayed " << WFC::toHex(newest);
     EXPECT_EQ(count, WFC::CFootControlDataChanged::MAX_FOOT_CONTROLS);
     EXPECT_EQ(WFCI::CMsgWFCNewFootControlDetected::getMemoryPool().getHeapAllocationCount(),
               pooled);

@@ -135,15 +135,3 @@ set(T52_SERIAL_TESTS "WirelessFootControlRoad.*")
 # The sanitizer builds' shares: the booted machine's roads, most of them booting it, some several
 # times; a share a process takes stays short.
 set(T52_SHARDS 16)
-# Cases the sanitizer builds leave out, each failing there on this tree, found and not yet mended:
-# the full-disk boot reaches the emulator's registry (the foot type's input node) before the
-# class catalog's fatal error under either checker's slowdown, and ends without saying "fatal
-# error"; under the address checker the endless tracing script's SIGTERM meets the log
-# controller deleted by the main thread while its own thread still handles a log event (a use
-# after free at the end, CLogController::closeAndRotate); under the thread checker the broken
-# start-up archive's summary and the pairing flood's last candidate come after their deadlines.
-if(T52_SANITIZE STREQUAL "address")
-  set(T52_APART_TESTS "HostileDataBoot.AFirstBootOnACompletelyFullDiskSaysWhyAndEnds:QueueFloodRoad.AnEndlessTracingAutorunScriptNeverEndsTheMachine")
-elseif(T52_SANITIZE STREQUAL "thread")
-  set(T52_APART_TESTS "HostileDataBoot.AFirstBootOnACompletelyFullDiskSaysWhyAndEnds:HostileDataBoot.StartupMembersThatDoNotLoadAreAllAccountedForAndTheMachineRuns:WirelessFootControlRoad.AFloodOfEverNewFeetWhilePairingKeepsTheMachineBounded")
-endif()

@@ -27,6 +27,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -174,6 +175,34 @@ public:
     bool open() override { return true; }
 };
 
+// While it lives, the registry is the file named; afterwards the variable is as it was, so that
+// a later test of the same process (a machine started as a program takes the variable along)
+// never meets the registry of a folder gone.
+class CRegistryFile
+{
+public:
+    explicit CRegistryFile(const std::string& file)
+    {
+        if (const char* named = std::getenv("T52_REGISTRY"))
+            m_before = named;
+        ::setenv("T52_REGISTRY", file.c_str(), 1);
+        WinRegistry::reset();
+    }
+    ~CRegistryFile()
+    {
+        if (m_before)
+            ::setenv("T52_REGISTRY", m_before->c_str(), 1);
+        else
+            ::unsetenv("T52_REGISTRY");
+        WinRegistry::reset();
+    }
+    CRegistryFile(const CRegistryFile&) = delete;
+    CRegistryFile& operator=(const CRegistryFile&) = delete;
+
+private:
+    std::optional<std::string> m_before;
+};
+
 // The framework, a thread "PFE", a machine layout and a registry file of the test's own.
 class CEmulatorFixture : public MSGITest::CMessagingFixture
 {
@@ -183,8 +212,7 @@ protected:
         MSGITest::CMessagingFixture::SetUp();
         addTestTypes();
         m_folder = std::make_unique<WinTestFolder>();
-        ::setenv("T52_REGISTRY", (m_folder->root + "/registry").c_str(), 1);
-        WinRegistry::reset();
+        m_registry = std::make_unique<CRegistryFile>(m_folder->root + "/registry");
         FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
         m_thread = std::make_unique<MSGITest::CTestThread>("PFE", 15);
     }
@@ -195,7 +223,7 @@ protected:
         m_thread.reset();
         FSAI::IAbstractFactory::deleteInstance();
         m_folder.reset();
-        WinRegistry::reset();
+        m_registry.reset();
         MSGITest::CMessagingFixture::TearDown();
     }
 
@@ -240,6 +268,7 @@ protected:
     }
 
     std::unique_ptr<WinTestFolder> m_folder;
+    std::unique_ptr<CRegistryFile> m_registry;
     std::unique_ptr<MSGITest::CTestThread> m_thread;
     std::unique_ptr<PFE::CExpressionNamespace> m_namespace;
 };
@@ -334,8 +363,7 @@ protected:
         addTestTypes();
         MSGI::CMsgTimer::initTimerSlots();
         m_folder = std::make_unique<WinTestFolder>();
-        ::setenv("T52_REGISTRY", (m_folder->root + "/registry").c_str(), 1);
-        WinRegistry::reset();
+        m_registry = std::make_unique<CRegistryFile>(m_folder->root + "/registry");
         FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
         IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
         THM::CThreadMGR::createInstance();
@@ -356,7 +384,7 @@ protected:
         IOPI::IIOPointMGR::deleteInstance();
         FSAI::IAbstractFactory::deleteInstance();
         m_folder.reset();
-        WinRegistry::reset();
+        m_registry.reset();
         MSGITest::CMessagingFixture::TearDown();
     }
 
@@ -409,6 +437,7 @@ protected:
     }
 
     std::unique_ptr<WinTestFolder> m_folder;
+    std::unique_ptr<CRegistryFile> m_registry;
     std::unique_ptr<MSGITest::CTestThread> m_listener;
     std::unique_ptr<CHostChannelStandIn> m_hostChannel;
     std::unique_ptr<CSafetyCircuitClock> m_circuitClock;

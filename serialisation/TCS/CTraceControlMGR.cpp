@@ -1,6 +1,8 @@
 #include "serialisation/TCS/CTraceControlMGR.h"
 
 #include "io/SPDI/ISerialProtokollMGR.h"
+#include "platform/oxf/OMOSEventFlag.h"
+#include "platform/oxf/OMThread.h"
 #include "runtime/THM/CThreadMGR.h"
 #include "serialisation/TCS/CTraceController.h"
 #include "serialisation/TCSI/assertionFailed.h"
@@ -69,12 +71,28 @@ CTraceControlMGR::~CTraceControlMGR()
     if (m_traceController != nullptr)
     {
         TCSI::ITraceController::setInstance(nullptr);
-        delete m_traceController;
+        endController();
     }
     delete m_monitorCB;
     delete m_traceCB;
     if (THM::CThreadMGR::hasInstance())
         THM::CThreadMGR::getInstance()->unregisterThreadOwner(this);
+}
+
+void CTraceControlMGR::endController()
+{
+    // The controller, its binary log and its log-to-file output run on the controller's thread,
+    // which may still be writing records queued a moment ago (a flood of traces up to the end):
+    // they end there once those are written, and go there, and this waits for it. A thread that
+    // takes no events any more leaves them to be deleted here.
+    OMThread* thread = m_traceController->getThread();
+    OMOSEventFlag gone;
+    if (thread != nullptr && thread->isRunning() && thread != OMThread::getCurrentThread() &&
+        !m_traceController->isTerminated() && m_traceController->endOnItsThread(&gone))
+        gone.wait();
+    else
+        delete m_traceController;
+    m_traceController = nullptr;
 }
 
 } // namespace TCS

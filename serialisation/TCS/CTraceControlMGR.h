@@ -8,8 +8,9 @@
 // the controller has no monitor link but keeps the binary log, which every trace zone writes
 // into. With one, a channel that cannot be opened is a broken invariant; so is a controller
 // that cannot start. Without a manager getTraceController is null and callers skip their
-// trace-controller work. Made and destroyed on the start-up thread, while the controller's
-// thread is idle.
+// trace-controller work. Made and destroyed on the start-up thread; the controller is deleted on
+// its own thread, which may still be busy with the records of a flood of traces, and the
+// destruction waits for it.
 #pragma once
 
 #include "runtime/THMI/IThreadOwner.h"
@@ -52,6 +53,7 @@ private:
     CTraceControlMGR();
     CTraceControlMGR(const CTraceControlMGR&) = delete;
     CTraceControlMGR& operator=(const CTraceControlMGR&) = delete;
+    void endController();
 
     CMonitorCB* m_monitorCB = nullptr;
     CTraceCB* m_traceCB = nullptr;

@@ -97,6 +97,7 @@ CTraceController::CTraceController(OMThread* thread)
         })
         .on<evTCSInitLogToFileController>(
             [this](evTCSInitLogToFileController&) { initLogToFile(); })
+        .on<evTCSEnd>([this](evTCSEnd&) { terminate(); })
         .on<evTCSDrain>([this](evTCSDrain&) {
             m_logController->drain();
             m_drainDone.signal();
@@ -156,6 +157,25 @@ CTraceController::~CTraceController()
     m_logController.reset();
     m_logToFileForOthers.store(nullptr);
     m_logToFile.reset();
+    if (m_gone != nullptr)
+        m_gone->signal();
+}
+
+bool CTraceController::endOnItsThread(OMOSEventFlag* gone)
+{
+    // Read on the controller's thread after the end, which the queue orders after this.
+    m_gone = gone;
+    setShouldDelete(true);
+    if (!isBehaviorStarted())
+    {
+        terminate();
+        return true;
+    }
+    // Behind the records queued so far, so that they reach the log.
+    if (sendKept(new evTCSEnd()))
+        return true;
+    m_gone = nullptr;
+    return false;
 }
 
 bool CTraceController::post(OMEvent* event, const char* what)

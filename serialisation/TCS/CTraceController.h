@@ -8,6 +8,7 @@
 //     ROOT
 //     └── Working                 evTCSAssertionFailed: record it; evTCSDrain; evTCSLogSnapshot;
 //         │                       evTCSInitLogToFileController
+//         │                       evTCSEnd: the end (deleted on its thread)
 //         ├── newStarting (default)  entry: init log-to-file, 2000 ms → Disconnected;
 //         │                          evTCSMonitorReceived → Connected (request)
 //         ├── Starting            entry: init log-to-file, message 0; evTCSMonitorSent →
@@ -82,6 +83,12 @@ public:
 
     CTraceZoneControl& getZoneControl() { return m_zoneControl; }
 
+    // Any thread but the controller's, on a controller not ended: the controller ends once the
+    // events queued before are taken, and the framework deletes it (with its binary log and
+    // log-to-file output) on its own thread; gone is signalled when they are. False when its
+    // thread takes no more events (it stops): nothing was asked then.
+    bool endOnItsThread(OMOSEventFlag* gone);
+
 private:
     // False (said as a warning) when the ended controller refused the event.
     bool post(OMEvent* event, const char* what);
@@ -109,6 +116,8 @@ private:
     std::atomic<CLogToFileController*> m_logToFileForOthers{nullptr};
     // Set while an assertion is being reported, so a failure inside the report ends at once.
     std::atomic<bool> m_reporting{false};
+    // Signalled at the end of the destructor (endOnItsThread).
+    OMOSEventFlag* m_gone = nullptr;
 };
 
 // The monitor channel's callback: every report goes to the controller.

@@ -72,6 +72,12 @@ class evTCSInitLogToFileController : public OMEventOf<2009>
     CMEMORYPOOL_DECLARE(evTCSInitLogToFileController)
 };
 
+// End the controller once what was queued before is done: it is deleted on its thread.
+class evTCSEnd : public OMEventOf<2010>
+{
+    CMEMORYPOOL_DECLARE(evTCSEnd)
+};
+
 // The bytes of one or more complete trace records for the binary log.
 struct evTCSLogData : OMEventOf<2006>
 {

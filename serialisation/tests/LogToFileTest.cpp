@@ -10,13 +10,18 @@
 #include "runtime/tests/MSGITestSupport.h"
 #include "serialisation/SERI/CObj2XMLStreamer.h"
 #include "serialisation/SERI/CStringBufferWriter.h"
+#include "serialisation/TCS/CLogController.h"
+#include "serialisation/TCS/CLogDecoder.h"
 #include "serialisation/TCS/CLogToFileController.h"
 #include "serialisation/TCS/CLogToFileWriter.h"
 #include "serialisation/TCS/CMsgTCSEnableLogToFile.h"
 #include "serialisation/TCS/CMsgTCSWriteLogToFile.h"
 #include "serialisation/TCS/CTraceControlMGR.h"
+#include "serialisation/TCS/CTraceZoneControl.h"
 #include "serialisation/TCS/TCSRegistration.h"
 #include "serialisation/TCSI/CNullWriter.h"
+#include "serialisation/TCSI/CTraceWriter.h"
+#include "serialisation/TCSI/CTraceZone.h"
 #include "serialisation/TCSI/ITraceController.h"
 #include "serialisation/TCSI/getLogToFileWriter.h"
 
@@ -294,6 +299,48 @@ TEST_F(LogToFileFixture, TraceControlManagerOwnsTheThreadNamedTCS)
     // process's trace controller.
     ASSERT_NE(TCS::CTraceControlMGR::getTraceController(), nullptr);
     EXPECT_EQ(TCSI::ITraceController::getInstance(), TCS::CTraceControlMGR::getTraceController());
+}
+
+TEST_F(LogToFileFixture, TheManagerGoesWhileItsThreadStillWritesAFloodOfBinaryLogRecords)
+{
+    // A queue of records of a batch each: every one is a write, a close and a reopen of the
+    // binary log on the controller's thread, which is still at them when the manager goes.
+    const uint32_t zone = TCSI::CTraceZone::hashName("TCS");
+    const std::string padding(TCS::CLogController::kBatchSize, '.');
+    TCSI::ITraceController* controller = TCSI::ITraceController::getInstance();
+    ASSERT_NE(controller, nullptr);
+    constexpr int kRecords = 64;
+    for (int i = 0; i < kRecords; ++i)
+    {
+        RcPtr<BTI::ITypedWriter> log;
+        controller->getLogWriter(log);
+        TCSI::CTraceWriter record(zone, TCSI::eWarning, TCSI::eDefault, log);
+        record.write("record " + std::to_string(i) + padding);
+    }
+    TCS::CTraceControlMGR::deleteInstance();
+    EXPECT_EQ(TCSI::ITraceController::getInstance(), nullptr);
+
+    // Every record queued before the end is on disk, whole and in order.
+    TCS::CTraceZoneControl zones;
+    const TCS::CLogDecoder decoder(
+        [&zones](std::string& out, uint32_t id) { zones.getZoneName(out, id); },
+        [](std::string& out, uint32_t id) { out = std::to_string(id); });
+    std::vector<TCS::CLogEntry> entries;
+    for (const char* name : {"AppData/logData.bak", "AppData/logData.log"})
+    {
+        const std::string bytes = folder.has(name) ? folder.read(name) : std::string();
+        decoder.decode(bytes.data(), static_cast<int>(bytes.size()), entries);
+    }
+    int next = 0;
+    for (const TCS::CLogEntry& entry : entries)
+    {
+        const std::string text = entry.getText();
+        if (text.rfind("record ", 0) == 0)
+        {
+            EXPECT_EQ(text, "record " + std::to_string(next++) + padding);
+        }
+    }
+    EXPECT_EQ(next, kRecords);
 }
 
 TEST(TraceControlMGR, DeleteWithoutAManagerDoesNothing)
