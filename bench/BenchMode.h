@@ -31,6 +31,27 @@ inline const char* verdict(bool met)
     return met ? "met" : "NOT MET";
 }
 
+// The median of values (a copy sorted); 0 for none.
+inline double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The median of the rounds' own ratios subject[i] / baseline[i]. A subject and its baseline
+// measured side by side in one round meet the same stretch of a shared machine, so a slow
+// stretch moves both sides of that round's ratio and no verdict rests on the one round it hit.
+inline double medianRatio(const std::vector<double>& subject, const std::vector<double>& baseline)
+{
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < subject.size() && i < baseline.size(); ++i)
+        if (baseline[i] > 0.0)
+            ratios.push_back(subject[i] / baseline[i]);
+    return median(ratios);
+}
+
 // The processors a benchmark's ratios are measured on. The processors of one machine may run at
 // different speeds for long stretches, and a loaded machine moves threads between them: a
 // subject and its baseline measured on different processors give a ratio that holds for that

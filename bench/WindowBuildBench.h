@@ -6,12 +6,14 @@
 // the headless host window) and taken to Sewing. On the window thread the sewing window is closed
 // and the window under test is built into the screen's root over its own logic half, as its
 // sub-application builds it on an entry: its models, actions and parameter adapters bound to the
-// machine's, its pictures decoded from the data folder's "ui_graphics.zip" at the first draw
-// (every build makes new pictures, so every entry decodes them anew). Then the user interface's
-// whole area is drawn and the window closed, its tree deleted by the GUI kit as the window
-// thread's loop runs.
-// Rounds alternate between the repaints and the windows and each side reports its median.
-// Goal: build and first draw within 100 repaints.
+// machine's, its pictures found and decoded from the data folder's "ui_graphics.zip" at the first
+// draw (the pictures the machine keeps decoded are forgotten before each such build). Then the
+// user interface's whole area is drawn and the window closed, its tree deleted by the GUI kit as
+// the window thread's loop runs. The same window is then built and drawn again with the pictures
+// its last build decoded still kept, as the machine builds it again when the user comes back.
+// Rounds alternate between the repaints and the windows; each side reports its median, each ratio
+// is the median of the rounds' own ratios.
+// Goals: build and first draw within 100 repaints, and so the window built again.
 #pragma once
 
 #include "bench/BenchMode.h"
@@ -27,6 +29,7 @@
 #include "ui_app/UICKR7/CUIMainApp.h"
 #include "ui_app/UICKR7/CUISubAppSewing.h"
 #include "ui_app/UICKR7/CWindowDump.h"
+#include "ui_framework/UIF/CUIFLoadableBitmapProvider.h"
 #include "ui_framework/UIF/CUIFPanel.h"
 #include "ui_framework/UIF/UIFKit.h"
 #include "ui_sewing_screen/UICKR7/CUIWinSewing.h"
@@ -53,12 +56,6 @@ struct SWindow
 
 // The window under test, found in the booted machine's main application; window thread.
 using FindWindow = std::function<SWindow(UICKR7::CUIMainApp&)>;
-
-inline double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 inline UICKR7::CUIMainApp* mainApp()
 {
@@ -109,7 +106,7 @@ inline int run(const char* name, const FindWindow& find)
         code = 1;
     }
 
-    std::vector<double> repaint, shown, closed;
+    std::vector<double> repaint, shown, again, closed;
     size_t rows = 0;
     uint32_t sink = 0;
     SWindow window;
@@ -123,7 +120,7 @@ inline int run(const char* name, const FindWindow& find)
     }
     for (int round = 0; code == 0 && round <= Rounds; ++round)
     {
-        double repaintUs = 0, shownUs = 0, closedUs = 0;
+        double repaintUs = 0, shownUs = 0, againUs = 0, closedUs = 0;
         onWin([&] {
             PegScreen* screen = UIF::getScreen();
             PegThing thing(UICUtil::getWindowRoot()->mReal);
@@ -139,11 +136,15 @@ inline int run(const char* name, const FindWindow& find)
             repaintUs =
                 std::chrono::duration<double, std::micro>(Clock::now() - start).count() / Repaints;
         });
-        for (int i = 0; i < WindowsPerRound; ++i)
+        // Even builds find and decode their pictures, odd ones take those the even one kept.
+        for (int i = 0; i < 2 * WindowsPerRound; ++i)
         {
+            const bool first = i % 2 == 0;
             onWin([&] {
                 PegScreen* screen = UIF::getScreen();
                 PegThing* root = UICUtil::getWindowRoot();
+                if (first)
+                    UIF::CUIFLoadableBitmapProvider::forgetDecoded();
                 const auto start = Clock::now();
                 window.build(root);
                 screen->invalidate(root->mReal);
@@ -155,7 +156,8 @@ inline int run(const char* name, const FindWindow& find)
                 window.close();
                 closedUs +=
                     std::chrono::duration<double, std::micro>(Clock::now() - closing).count();
-                shownUs += std::chrono::duration<double, std::micro>(drawn - start).count();
+                (first ? shownUs : againUs) +=
+                    std::chrono::duration<double, std::micro>(drawn - start).count();
             });
             // The kit deletes the closed tree as the window thread's loop runs.
             OXF::stepTicks(1);
@@ -165,7 +167,8 @@ inline int run(const char* name, const FindWindow& find)
             continue;
         repaint.push_back(repaintUs);
         shown.push_back(shownUs / WindowsPerRound);
-        closed.push_back(closedUs / WindowsPerRound);
+        again.push_back(againUs / WindowsPerRound);
+        closed.push_back(closedUs / (2 * WindowsPerRound));
     }
     if (code == 0)
         onWin([&] { app->getSewing()->getWindow()->build(UICUtil::getWindowRoot()); });
@@ -177,15 +180,22 @@ inline int run(const char* name, const FindWindow& find)
     if (code != 0 || shown.empty())
         return 1;
 
-    const double repaintUs = median(repaint), shownUs = median(shown), closedUs = median(closed);
+    using benchmode::median;
+    const double repaintUs = median(repaint), shownUs = median(shown), againUs = median(again),
+                 closedUs = median(closed);
+    const double firstRatio = benchmode::medianRatio(shown, repaint);
+    const double againRatio = benchmode::medianRatio(again, repaint);
     std::printf("%s window of the booted machine against a full repaint, median of %d rounds "
                 "(checksum %u):\n",
                 name, Rounds, sink & 1);
     std::printf("  full 320 x 240 repaint                   : %8.2f us\n", repaintUs);
     std::printf("  window built and first drawn (%3zu rows)  : %8.2f us\n", rows, shownUs);
+    std::printf("  window built again, pictures kept        : %8.2f us\n", againUs);
     std::printf("  window closed                            : %8.2f us\n", closedUs);
     std::printf("  ratio build and draw / repaint           : %8.2f (goal: at most 100) %s\n",
-                shownUs / repaintUs, benchmode::verdict(shownUs / repaintUs <= 100.0));
+                firstRatio, benchmode::verdict(firstRatio <= 100.0));
+    std::printf("  ratio built again / repaint              : %8.2f (goal: at most 100) %s\n",
+                againRatio, benchmode::verdict(againRatio <= 100.0));
     return 0;
 }
 

@@ -2,7 +2,8 @@
 // C++, in the same run: a source feeds a chain of 100 operators (additions, multiplications,
 // subtractions and two-input additions that join the two nodes before them, so values meet
 // along several paths). Prints the time of each, their ratio, and the heap allocations counted
-// per propagation. The goal is a ratio within 10 and no allocation. Single thread; the
+// per propagation. The two take turns in rounds, and the ratio is the median of the rounds' own
+// ratios. The goal is a ratio within 10 and no allocation. Single thread; the
 // expression file lives in a temporary folder.
 #include "bench/BenchMode.h"
 #include "emulator/PFE/CExpressionFactory.h"
@@ -192,37 +193,51 @@ int main()
         auto& source = dynamic_cast<CBenchSource&>(*graph.findNode("Source"));
         PFE::CExpression& sink = *graph.findNode(nodeName(kNodes - 1));
 
-        const int rounds = benchmode::count(200000, 2000);
+        // Rounds take turns between the two, each side a batch of changes; the ratio is the
+        // median of the rounds' own ratios.
+        const int rounds = benchmode::count(21, 1);
+        const int changes = benchmode::count(10000, 2000);
         std::vector<double> values(kNodes);
+        std::vector<double> plainRounds, graphRounds;
+        plainRounds.reserve(static_cast<size_t>(rounds));
+        graphRounds.reserve(static_cast<size_t>(rounds));
         double plainSum = 0.0;
-        auto start = Clock::now();
-        for (int r = 0; r < rounds; ++r)
-        {
-            plainSum += plain(1.0 + (r & 7), values);
-            asm volatile("" : : "g"(values.data()) : "memory");
-        }
-        const double plainNs =
-            std::chrono::duration<double, std::nano>(Clock::now() - start).count() / rounds;
-
         double graphSum = 0.0;
-        const long allocationsBefore = s_allocations.load();
-        start = Clock::now();
-        for (int r = 0; r < rounds; ++r)
+        long allocations = 0;
+        for (int round = 0; round < rounds; ++round)
         {
-            source.value = 1.0 + (r & 7);
-            source.propagateChange();
-            graphSum += sink.getCachedValue();
+            auto start = Clock::now();
+            for (int r = 0; r < changes; ++r)
+            {
+                plainSum += plain(1.0 + (r & 7), values);
+                asm volatile("" : : "g"(values.data()) : "memory");
+            }
+            plainRounds.push_back(
+                std::chrono::duration<double, std::nano>(Clock::now() - start).count() / changes);
+
+            const long allocationsBefore = s_allocations.load();
+            start = Clock::now();
+            for (int r = 0; r < changes; ++r)
+            {
+                source.value = 1.0 + (r & 7);
+                source.propagateChange();
+                graphSum += sink.getCachedValue();
+            }
+            const double graphRoundNs =
+                std::chrono::duration<double, std::nano>(Clock::now() - start).count() / changes;
+            allocations += s_allocations.load() - allocationsBefore;
+            graphRounds.push_back(graphRoundNs);
         }
-        const double graphNs =
-            std::chrono::duration<double, std::nano>(Clock::now() - start).count() / rounds;
-        const long allocations = s_allocations.load() - allocationsBefore;
+        const double plainNs = benchmode::median(plainRounds);
+        const double graphNs = benchmode::median(graphRounds);
+        const double ratio = benchmode::medianRatio(graphRounds, plainRounds);
 
         std::printf("plain C++ (100 operations):         %10.1f ns per change\n", plainNs);
         std::printf("expression graph (100 operators):   %10.1f ns per change\n", graphNs);
-        std::printf("ratio (graph / plain):              %10.2f (goal: at most 10) %s\n",
-                    graphNs / plainNs, benchmode::verdict(graphNs / plainNs <= 10.0));
+        std::printf("ratio (graph / plain), median of %2d:%10.2f (goal: at most 10) %s\n", rounds,
+                    ratio, benchmode::verdict(ratio <= 10.0));
         std::printf("heap allocations per propagation:   %10.3f (goal: 0) %s\n",
-                    static_cast<double>(allocations) / rounds,
+                    static_cast<double>(allocations) / (static_cast<double>(rounds) * changes),
                     benchmode::verdict(allocations == 0));
         if (plainSum != graphSum)
         {

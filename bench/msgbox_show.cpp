@@ -3,7 +3,8 @@
 // among them), laid on the presentation manager, the whole screen drawn with the keyboard shown,
 // then taken off and deleted with its box; the repaint is the fill of the 320 x 241 drawing frame
 // with its copy into the display frame and the headless host window (bench/screen_repaint.cpp).
-// Rounds alternate between the two and each side reports its median. The fonts are the GUI kit's
+// Rounds alternate between the two; each side reports its median, the ratio is the median of the
+// rounds' own ratios. The fonts are the GUI kit's
 // built-in ones and the pictures are not loaded (no data folder), so the box's figure is its
 // widgets and their drawing. Goal: a box within 8 repaints.
 #include "bench/BenchMode.h"
@@ -30,15 +31,9 @@ namespace
 {
 
 using Clock = std::chrono::steady_clock;
-const int Repaints = benchmode::count(500, 5);
-const int Boxes = benchmode::count(50, 2);
-const int Rounds = benchmode::count(9);
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+const int Repaints = benchmode::count(200, 5);
+const int Boxes = benchmode::count(20, 2);
+const int Rounds = benchmode::count(31);
 
 // The benchmark's own thread counts as the window thread: the box's receivers belong to it.
 class CBenchDirectory : public MSGI::IThreadDirectory
@@ -115,13 +110,14 @@ int main()
     UIF::setScreen(nullptr);
     MSGI::IThreadDirectory::setInstance(nullptr);
 
-    const double repaintUs = median(repaint), boxUs = median(box);
+    const double repaintUs = benchmode::median(repaint), boxUs = benchmode::median(box);
+    const double ratio = benchmode::medianRatio(box, repaint);
     std::printf("message box of type 5 against a full repaint, median of %d rounds "
                 "(checksum %u):\n",
                 Rounds, sink & 1);
     std::printf("  full 320 x 240 repaint                   : %8.2f us\n", repaintUs);
     std::printf("  box built, drawn, closed (11 cards)      : %8.2f us\n", boxUs);
-    std::printf("  ratio box / repaint                      : %8.2f (goal: at most 8) %s\n",
-                boxUs / repaintUs, benchmode::verdict(boxUs / repaintUs <= 8.0));
+    std::printf("  ratio box / repaint (rounds' median)     : %8.2f (goal: at most 8) %s\n", ratio,
+                benchmode::verdict(ratio <= 8.0));
     return 0;
 }

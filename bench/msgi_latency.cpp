@@ -12,7 +12,8 @@
 // - Throughput: a stream of items with at most WINDOW in flight, from the first send to the last
 //   handling.
 // The machine may be shared: every measure is taken in ROUNDS rounds, the mechanisms taking turns
-// in each, and the medians over the rounds are reported with the ratios typed / raw.
+// in each; the medians over the rounds are reported, and each ratio typed / raw is the median of
+// the rounds' own ratios.
 // A third row shows the framework's own event between the same threads (no message layer), for
 // telling the two layers' shares apart; its stream stays within half the receiver's queue.
 // Goals: latency within 1.5 times the raw queue, throughput at least half of it.
@@ -43,9 +44,9 @@
 namespace
 {
 
-const int ROUNDS = benchmode::count(7);
-const int LATENCY_SAMPLES = benchmode::count(20000, 200);
-const long STREAM = benchmode::count(200000, 2000);
+const int ROUNDS = benchmode::count(15);
+const int LATENCY_SAMPLES = benchmode::count(10000, 200);
+const long STREAM = benchmode::count(100000, 2000);
 constexpr long WINDOW = 1000;
 constexpr uint32_t RECEIVER_QUEUE_SIZE = 100;
 
@@ -366,14 +367,14 @@ int main()
                     "at most %ld in flight)\n",
                     ROUNDS, LATENCY_SAMPLES, STREAM, WINDOW);
         std::printf("%-22s %14s %14s %8s\n", "", "typed message", "raw queue", "ratio");
+        const double latencyRatio = benchmode::medianRatio(medians[0], medians[1]);
+        const double rateRatio = benchmode::medianRatio(rates[0], rates[1]);
         std::printf("%-22s %14.2f %14.2f %8.2f   goal <= 1.50 %s\n", "latency median (us)",
-                    typedMedian, rawMedian, typedMedian / rawMedian,
-                    benchmode::verdict(typedMedian / rawMedian <= 1.5));
+                    typedMedian, rawMedian, latencyRatio, benchmode::verdict(latencyRatio <= 1.5));
         std::printf("%-22s %14.2f %14.2f %8.2f\n", "latency p99 (us)", typedP99, rawP99,
-                    typedP99 / rawP99);
+                    benchmode::medianRatio(p99s[0], p99s[1]));
         std::printf("%-22s %14.0f %14.0f %8.2f   goal >= 0.50 %s\n", "throughput (items/s)",
-                    typedRate, rawRate, typedRate / rawRate,
-                    benchmode::verdict(typedRate / rawRate >= 0.5));
+                    typedRate, rawRate, rateRatio, benchmode::verdict(rateRatio >= 0.5));
         std::printf("framework event alone: latency median %.2f us, p99 %.2f us, %.0f items/s\n",
                     medianOf(medians[2]), medianOf(p99s[2]), medianOf(rates[2]));
         std::printf("receiver queue: high-water %u of %u, refused %u\n",

@@ -36,3 +36,5 @@ add_custom_target(ui_fonts ALL
           ${T52_UI_FONT_FACE_BOLD}:${T52_UI_FONT_SIZE}
   COMMENT "Rendering the user interface's font files into AppData")
 add_dependencies(ui_fonts appdata t52fontgen)
+# A machine booted outside the default build (the window benchmarks) needs these archives too.
+set_property(GLOBAL APPEND PROPERTY T52_DATA_FOLDER_TARGETS ui_archives ui_fonts)

@@ -35,6 +35,19 @@ void PegOwnedBitmap::setPalette(const uint8_t* rgb, int entries)
     bitmap.flags |= PegBitmap::OwnPalette;
 }
 
+std::unique_ptr<PegOwnedBitmap> PegOwnedBitmap::clone() const
+{
+    auto copy = std::make_unique<PegOwnedBitmap>();
+    copy->bitmap = bitmap;
+    copy->pixelStore = pixelStore;
+    copy->paletteStore = paletteStore;
+    if (bitmap.pixels == pixelStore.data())
+        copy->bitmap.pixels = copy->pixelStore.data();
+    if (bitmap.palette != nullptr && bitmap.palette == paletteStore.data())
+        copy->bitmap.palette = copy->paletteStore.data();
+    return copy;
+}
+
 int PegImageConvert::readImage(int count)
 {
     if (m_mode != Mode16Bit)

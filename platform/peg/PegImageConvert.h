@@ -30,6 +30,9 @@ struct PegOwnedBitmap
     void setPalette(const uint8_t* rgb, int entries);
     // Makes the bitmap an 8-bit run-length coded one over this code.
     void setRunLengthCode(std::vector<uint8_t> code);
+    // A bitmap of its own with the same header, pixels and palette (a palette not held here is
+    // shared, as it is not ours).
+    std::unique_ptr<PegOwnedBitmap> clone() const;
 
     PegBitmap bitmap;
     std::vector<uint8_t> pixelStore;

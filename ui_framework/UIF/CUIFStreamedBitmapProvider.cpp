@@ -134,7 +134,8 @@ bool CUIFStreamedBitmapProvider::loadFromStream(const uint8_t* bytes, int32_t le
     return ok;
 }
 
-bool CUIFStreamedBitmapProvider::loadFromReader(IStreamReader* reader)
+bool CUIFStreamedBitmapProvider::loadFromReader(IStreamReader* reader,
+                                                std::unique_ptr<PegOwnedBitmap>* decoded)
 {
     unload();
     if (!reader)
@@ -172,16 +173,31 @@ bool CUIFStreamedBitmapProvider::loadFromReader(IStreamReader* reader)
     else
     {
         converter->convertToScreen();
-        takeStill(*converter);
+        takeStill(*converter, decoded);
     }
     return ok;
 }
 
-void CUIFStreamedBitmapProvider::takeStill(PegImageConvert& converter)
+void CUIFStreamedBitmapProvider::loadStill(const PegOwnedBitmap& decoded)
+{
+    unload();
+    m_bitmap = decoded.clone();
+    applyTransparentColor();
+}
+
+void CUIFStreamedBitmapProvider::takeStill(PegImageConvert& converter,
+                                           std::unique_ptr<PegOwnedBitmap>* decoded)
 {
     m_bitmap = converter.takeBitmap(0);
     if (!m_bitmap)
         return;
+    if (decoded != nullptr)
+        *decoded = m_bitmap->clone();
+    applyTransparentColor();
+}
+
+void CUIFStreamedBitmapProvider::applyTransparentColor()
+{
     if (m_transparentFlag)
     {
         m_bitmap->bitmap.flags |= PegBitmap::Transparent;

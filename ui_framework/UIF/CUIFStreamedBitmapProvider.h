@@ -65,8 +65,12 @@ public:
     // getBitmap.
     void setData(const uint8_t* bytes, int32_t length);
     bool loadFromStream(const uint8_t* bytes, int32_t length);
-    // Takes the reader (deleted here).
-    bool loadFromReader(IStreamReader* reader);
+    // Takes the reader (deleted here). With decoded: a copy of the picture as decoded, before
+    // this provider's transparent colour, when the load made one still picture.
+    bool loadFromReader(IStreamReader* reader, std::unique_ptr<PegOwnedBitmap>* decoded = nullptr);
+    // Unloads and shows a copy of a still picture as decoded, with this provider's transparent
+    // colour, as if loaded from its stream.
+    void loadStill(const PegOwnedBitmap& decoded);
     void setTransparentColor(uint8_t r, uint8_t g, uint8_t b);
     // 255 is white (0xFFFF), 224 red (0xF800); any other code is the RGB565 colour itself.
     void setTransparentColorIndex(uint16_t code);
@@ -95,7 +99,8 @@ public:
 
 private:
     // The converter's first image as the picture, with the transparent colour applied.
-    void takeStill(PegImageConvert& converter);
+    void takeStill(PegImageConvert& converter, std::unique_ptr<PegOwnedBitmap>* decoded = nullptr);
+    void applyTransparentColor();
     void takeFrames(PegImageConvert& converter);
     void advance();
     void startTimer(int ms);

@@ -1,5 +1,7 @@
 #include "ui_framework/UIF/IUIFBitmapStreamFactory.h"
 
+#include "ui_framework/UIF/CUIFLoadableBitmapProvider.h"
+
 namespace UIF
 {
 
@@ -22,6 +24,9 @@ void IUIFBitmapStreamFactory::runScript(const char*) {}
 
 void setBitmapStreamFactory(IUIFBitmapStreamFactory* factory)
 {
+    // Pictures kept decoded are what the factory before gave.
+    if (factory != s_factory)
+        CUIFLoadableBitmapProvider::forgetDecoded();
     s_factory = factory;
 }
 

@@ -27,6 +27,10 @@ public:
         // Fills buffer with at most count bytes: how many it delivered, 0 at the end or on a
         // failure.
         virtual int read(uint8_t* buffer, int count) = 0;
+        // Whether the same name gives the same bytes for as long as this factory is registered
+        // and its language stays (a member of an archive it holds open), so that its decoded
+        // picture may be kept for the next provider of that name.
+        virtual bool isLasting() { return false; }
     };
 
     virtual ~IUIFBitmapStreamFactory() = default;

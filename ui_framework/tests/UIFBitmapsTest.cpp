@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -137,10 +138,12 @@ struct MemReader : CUIFStreamedBitmapProvider::IStreamReader
         at += static_cast<size_t>(n);
         return n;
     }
+    bool isLasting() override { return lasting; }
     std::vector<uint8_t> bytes;
     std::string type;
     int chunk;
     size_t at = 0;
+    bool lasting = false;
 };
 
 // Serves files by name; names not held cannot be opened.
@@ -158,7 +161,11 @@ struct FakeFactory : IUIFBitmapStreamFactory
     {
         ++opens[name];
         auto it = files.find(name);
-        return it == files.end() ? nullptr : new MemReader(it->second.second, it->second.first);
+        if (it == files.end())
+            return nullptr;
+        auto* reader = new MemReader(it->second.second, it->second.first);
+        reader->lasting = lasting.count(name) != 0;
+        return reader;
     }
     bool exists(const char* name) override { return files.count(name) != 0; }
     void setLanguage(const char*) override {}
@@ -168,6 +175,8 @@ struct FakeFactory : IUIFBitmapStreamFactory
     }
     std::map<std::string, std::pair<std::string, std::vector<uint8_t>>> files;
     std::map<std::string, int> opens;
+    // Names whose readers say their bytes last.
+    std::set<std::string> lasting;
     std::vector<uint8_t> missing;
 };
 
@@ -851,6 +860,58 @@ TEST(CUIFLoadableBitmapProvider, FallsBackToTheMissingPictureThenToItsFallback)
     TUIFRef<CUIFLoadableBitmapProvider> bare(new CUIFLoadableBitmapProvider("nope", nullptr));
     factory.missing = {'x', 'y', 'z', 0};
     EXPECT_EQ(bare->getBitmap(), nullptr);
+}
+
+// A window built again makes new providers of the same names: a still whose stream lasts is
+// decoded once and copied to each, with each provider's own transparent colour; a stream that
+// may change, and one that did not decode, are opened every time; the language's change and
+// another factory forget what was kept.
+TEST(CUIFLoadableBitmapProvider, ALastingStillIsDecodedOnceForEveryProviderOfItsName)
+{
+    FakeFactory factory;
+    const std::string dir = tempDir();
+    ASSERT_TRUE(run("convert -size 2x1 xc:lime -fill red -draw 'point 1,0' '" + dir + "/two.png'"));
+    const std::vector<uint8_t> two = readFile(dir + "/two.png");
+    factory.add("kept", "png", two);
+    factory.add("card", "png", two);
+    factory.add("broken", "png", {0x89, 'P', 'N', 'G'});
+    factory.lasting = {"kept", "broken"};
+    auto provider = [](const char* name) {
+        return TUIFRef<CUIFLoadableBitmapProvider>(new CUIFLoadableBitmapProvider(name, nullptr));
+    };
+    const size_t keptBefore = CUIFLoadableBitmapProvider::getDecodedCount();
+
+    auto first = provider("kept");
+    first->setTransparentColor(255, 255, 255);
+    ASSERT_NE(first->getBitmap(), nullptr);
+    auto second = provider("kept");
+    const PegBitmap* copy = second->getBitmap();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(factory.opens["kept"], 1);
+    EXPECT_NE(copy->pixels, first->getBitmap()->pixels);
+    EXPECT_TRUE(first->getBitmap()->isTransparent());
+    EXPECT_EQ(first->getBitmap()->transparentColor, 0xFFFFu);
+    EXPECT_FALSE(copy->isTransparent());
+    first.reset(nullptr);
+    EXPECT_EQ(pixelsOf(*second->getBitmap()), (std::vector<uint16_t>{0x07E0, 0xF800}));
+
+    for (const char* name : {"card", "broken"})
+    {
+        provider(name)->getBitmap();
+        provider(name)->getBitmap();
+        EXPECT_EQ(factory.opens[name], 2) << name;
+    }
+    EXPECT_EQ(CUIFLoadableBitmapProvider::getDecodedCount(), keptBefore + 1);
+
+    CUIFLoadableBitmapProvider::unloadAll();
+    EXPECT_EQ(CUIFLoadableBitmapProvider::getDecodedCount(), 0u);
+    EXPECT_EQ(pixelsOf(*second->getBitmap()), (std::vector<uint16_t>{0x07E0, 0xF800}));
+    EXPECT_EQ(factory.opens["kept"], 2);
+    {
+        FakeFactory other;
+        EXPECT_EQ(CUIFLoadableBitmapProvider::getDecodedCount(), 0u);
+        EXPECT_EQ(provider("kept")->getBitmap(), nullptr);
+    }
 }
 
 // Providers leave the registry from its front, middle and end in any order: unloadAll still

@@ -91,8 +91,8 @@ void drawWord(uint8_t* pixels, const char* word, int top)
 // ---- CStreamReader
 
 CUIBitmapStreamFactory::CStreamReader::CStreamReader(const RcPtr<FSAI::IReader>& reader,
-                                                     const std::string& type)
-    : m_reader(reader), m_type(type)
+                                                     const std::string& type, bool lasting)
+    : m_reader(reader), m_type(type), m_lasting(lasting)
 {
     if (m_reader.isNull() || !m_reader->isOk())
         return;
@@ -166,7 +166,7 @@ CUIBitmapStreamFactory::findInArchive(RcPtr<SERI::IFileContainer>& archive,
         RcPtr<FSAI::IReader> reader;
         archive->openReader(reader, (member + "." + type).c_str());
         if (!reader.isNull())
-            return new CStreamReader(reader, type);
+            return new CStreamReader(reader, type, true);
     }
     return nullptr;
 }
@@ -180,7 +180,10 @@ CUIBitmapStreamFactory::openLooseFile(const std::string& member)
         return nullptr;
     }
     FSAI::IAbstractFactory* files = FSAI::IAbstractFactory::getInstance();
-    if (files == nullptr)
+    // Most names no archive holds are on no card either, and a card without the folder is
+    // the rule: one look at the folder spares the case-blind search of each file's path.
+    const std::string folder = FSAI::CMemoryCard::IMPORT_FOLDER;
+    if (files == nullptr || !files->exists(folder.substr(0, folder.size() - 1)))
         return nullptr;
     for (const char* type : {"png", "gif"})
     {

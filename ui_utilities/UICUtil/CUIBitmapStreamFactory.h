@@ -72,15 +72,19 @@ public:
     {
     public:
         // type: "png", "bmp" or "gif". An empty or failed reader gives size 0 and no bytes.
-        CStreamReader(const RcPtr<FSAI::IReader>& reader, const std::string& type);
+        // lasting: a member of an archive the factory holds open.
+        CStreamReader(const RcPtr<FSAI::IReader>& reader, const std::string& type,
+                      bool lasting = false);
         int getSize() override { return m_size; }
         std::string getType() override { return m_type; }
         int read(uint8_t* buffer, int count) override;
+        bool isLasting() override { return m_lasting; }
 
     private:
         RcPtr<FSAI::IReader> m_reader;
         int m_size = 0;
         std::string m_type;
+        bool m_lasting = false;
     };
 
     // The installed languages, one item per language archive of the data folder, for a

@@ -127,6 +127,14 @@ TEST_F(BitmapStreamFactoryTest, LanguagePrefixedPictureIsLookedForInTheStatedOrd
             data().zip(archive, members);
         factory("French");
         EXPECT_EQ(open("language::logo"), first < count ? places[first].expected : "none");
+        // An archive's picture lasts while the archive is open; a card's file may change.
+        if (first < count)
+            onWin([&] {
+                std::unique_ptr<UIF::IUIFBitmapStreamFactory::IStreamReader> reader(
+                    m_factory->openStream("language::logo"));
+                ASSERT_NE(reader, nullptr);
+                EXPECT_EQ(reader->isLasting(), *places[first].archive != '\0');
+            });
         onWin([this] { m_factory.reset(); });
         // The next round starts from empty places.
         SERI::IFileContainer::CFactory::getInstance().closeContainer("");
