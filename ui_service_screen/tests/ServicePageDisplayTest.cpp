@@ -194,7 +194,12 @@ protected:
             set.getParameter(brightness, PARI::TAV_DISPLAY_BRIGHTNESS);
             stored.first = "none";
             if (PARI::CParameter::hasValue(brightness, PARI::USER, false))
+            {
+                stored.first.clear();
                 brightness->getValue(PARI::USER, false)->toText(stored.first);
+                while (!stored.first.empty() && stored.first.back() == ' ')
+                    stored.first.pop_back();
+            }
             stored.second = PARI::CParameter::hasValue(brightness, PARI::TEMP, false);
         });
         return stored;
@@ -521,18 +526,20 @@ TEST_F(ServicePageDisplay, OKRecordsOnlyACalibrationThatSucceededOnThePage)
     EXPECT_EQ(requests(), (Lines{"confirmed OK", "save"}));
 }
 
-// The road: "2", "b" and plus raise the published brightness while the store keeps the factory
-// value; OK stores it as the set's USER value (a later ESC clears nothing back), and the menu
-// shows again.
+// The road: "2", "b" and plus raise the published brightness while the store keeps what it held
+// (the suite shares its boot, so an earlier case may have stored the default); OK stores it as
+// the set's USER value (a later ESC clears nothing back), and the menu shows again.
 TEST_F(ServicePageDisplay, PlusRaisesTheBrightnessAndOKKeepsIt)
 {
     using Stored = std::pair<std::string, bool>;
-    ASSERT_EQ(storedBrightness(), (Stored{"none", false}));
+    const Stored before = storedBrightness();
+    ASSERT_NE(before.first, "no set");
+    ASSERT_NE(before.first, "87");
     openPage(72 + 27, 32 + 25, 28);
     touch(4 + 208 + 20, 105 + 4 + 20);
     touch(4 + 208 + 20, 105 + 4 + 20);
     EXPECT_EQ(value(PARI::TAV_DISPLAY_BRIGHTNESS), 87.0F);
-    EXPECT_EQ(storedBrightness(), (Stored{"none", false})) << "stored before OK";
+    EXPECT_EQ(storedBrightness(), before) << "stored before OK";
     touch(DisplayOK.first, DisplayOK.second);
     ASSERT_TRUE(waitForSubMode(SYMI::Idle));
     EXPECT_EQ(menuCard(), 2);
