@@ -301,19 +301,27 @@ TEST(HostileDataBoot, DamagedStoredSetsAreSaidKeptAsideAndMadeAgainFromTheKeptIm
 TEST(HostileDataBoot, AFirstBootOnACompletelyFullDiskSaysWhyAndEnds)
 {
     // The emulator's registry keys are made by an earlier start of another copy: a registry
-    // without them cannot be written either, and its error would end the start first.
+    // without them cannot be written either, and its error would end the start first. That
+    // start names its registry too, so a registry this process names for a machine of its own
+    // (a suite's shared boot) is not the one it fills.
     t52process::CMachineCopy earlier;
     ASSERT_FALSE(earlier.dir.empty());
-    std::string earlierLog;
-    ASSERT_EQ(earlier.bootAndTerminate(earlierLog), 0) << earlierLog;
+    const std::string registry = "T52_REGISTRY=" + (earlier.dir / "registry").string();
+    {
+        t52process::CMachineRun first;
+        ASSERT_TRUE(first.start(earlier.dir, {registry}));
+        ASSERT_TRUE(first.readUntilAny({"boot: SYM started", "boot: SYM fatal error"}));
+        ASSERT_EQ(first.lines().back(), "boot: SYM started") << first.text();
+        first.signal(SIGTERM);
+        ASSERT_EQ(first.waitForExit(), 0) << first.text();
+    }
     t52process::CMachineCopy machine;
     ASSERT_FALSE(machine.dir.empty());
     t52process::CMachineRun run;
     {
         // Not one byte more fits on the disk of the program started now.
         CNoRoomForBytes full;
-        ASSERT_TRUE(
-            run.start(machine.dir, {"T52_REGISTRY=" + (earlier.dir / "registry").string()}));
+        ASSERT_TRUE(run.start(machine.dir, {registry}));
     }
     const int status = run.waitForExit();
     const std::string log = run.text();

@@ -104,6 +104,34 @@ void PegThing::addToEnd(PegThing* what, bool draw)
     link(what, true, draw);
 }
 
+void PegThing::addBelow(PegThing* what, PegThing* sibling, bool draw)
+{
+    if (!sibling || sibling->m_parent != this || sibling == what)
+    {
+        link(what, false, draw);
+        return;
+    }
+    if (!what || what == this)
+        return;
+    if (what->m_parent)
+        what->m_parent->remove(what, false);
+    what->m_parent = this;
+    what->m_prev = sibling;
+    what->m_next = sibling->m_next;
+    (sibling->m_next ? sibling->m_next->m_prev : m_last) = what;
+    sibling->m_next = what;
+    what->updateClip();
+    if (isVisible())
+    {
+        what->message(PegMessage(PegMsg::Show, what));
+        if (draw)
+        {
+            invalidate(what->mClip);
+            this->draw();
+        }
+    }
+}
+
 void PegThing::link(PegThing* what, bool atEnd, bool draw)
 {
     if (!what || what == this)

@@ -56,6 +56,9 @@ public:
     // Adds a child on top of its siblings, or below all of them.
     virtual void add(PegThing* what, bool draw = true);
     virtual void addToEnd(PegThing* what, bool draw = true);
+    // Adds a child just below the sibling, a child of this thing (on top of them all when it is
+    // none); drawn by redrawing its area, so that the siblings above it stay in front.
+    void addBelow(PegThing* what, PegThing* sibling, bool draw = true);
     // Takes a child out (not deleted); returns it, or null when it is not a child.
     virtual PegThing* remove(PegThing* what, bool draw = true);
     // New real, client and clip rectangle (clip limited by the parent's clip); children keep

@@ -5,6 +5,7 @@
 #include "serialisation/TCSI/assertionFailed.h"
 #include "ui_app/UICKR7/CUIWinSubAppScreen.h"
 #include "ui_app/UICKR7/CWindowBuilder.h"
+#include "ui_framework/UIF/CUIFDialog.h"
 #include "ui_framework/UIF/CUIFPanel.h"
 
 namespace UICKR7
@@ -16,8 +17,18 @@ UIF::CUIFPanel* CWindowTree::attach(const CWindowLayout& layout, UICI::IUIWinAda
     UIF::CUIFWidget* built = CWindowBuilder::build(layout, window);
     auto* root = dynamic_cast<UIF::CUIFPanel*>(built);
     TCSI_ASSERT_TEXT(root != nullptr, "window's root is no panel");
-    parent->add(root, true);
+    addBelowDialogs(parent, root);
     return root;
+}
+
+void CWindowTree::addBelowDialogs(PegThing* parent, PegThing* root)
+{
+    PegThing* lowest = nullptr;
+    for (PegThing* child = parent->getFirstChild();
+         child != nullptr && dynamic_cast<UIF::CUIFDialog*>(child) != nullptr;
+         child = child->getNext())
+        lowest = child;
+    parent->addBelow(root, lowest, true);
 }
 
 void CWindowTree::detach(UIF::CUIFPanel* root)

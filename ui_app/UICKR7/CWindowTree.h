@@ -23,6 +23,10 @@ public:
     // root that is no panel is a broken invariant. The kit owns the tree once attached.
     static UIF::CUIFPanel* attach(const CWindowLayout& layout, UICI::IUIWinAdapter& window,
                                   PegThing* parent);
+    // Adds a screen window's root to the parent beneath the dialogs that lie on top of the
+    // screen (a message box, a popup): a window built while one is open, as a mode change
+    // builds the next screen, would otherwise cover it and leave it where no one sees it.
+    static void addBelowDialogs(PegThing* parent, PegThing* root);
     // Takes the root off its parent and has it deleted.
     static void detach(UIF::CUIFPanel* root);
 };

@@ -2,6 +2,7 @@
 
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPresentationManager.h"
+#include "ui_app/UICKR7/CWindowTree.h"
 #include "ui_framework/UIF/CUIFColor.h"
 #include "ui_framework/UIF/CUIFPanel.h"
 #include "ui_framework/UIF/CUIFSimpleTextProvider.h"
@@ -52,7 +53,7 @@ void CUIWinEmbroidery::build(PegThing* parent)
                                     UIF::getFont(3));
     m_root = root;
     if (parent != nullptr)
-        parent->add(root);
+        CWindowTree::addBelowDialogs(parent, root);
 }
 
 void CUIWinEmbroidery::close()

@@ -17,6 +17,7 @@
 #include "persistence/SDDI/CNodePropertySet.h"
 #include "persistence/SDDI/CSynchronousStorageDeviceCatalog.h"
 #include "service_mode/SRCI/CMsgSRCTestResponse.h"
+#include "ui_app/UICKR7/CUISubAppZLT.h"
 #include "ui_framework/UIF/CUIFList.h"
 #include "ui_framework/UIF/IUIFTextProvider.h"
 #include "ui_subapps/UICSew/CUICSewControl.h"
@@ -712,6 +713,37 @@ TEST_F(ServicePageAdjustments, TheShippedStartStopUnitTestPassesAfterAPressAndAR
     for (int ms = 0; ms < 3000 && value(PARI::TAV_CURRENT_SPEED) != 0.0F; ms += 10)
         stepMs(10);
     EXPECT_EQ(value(PARI::TAV_CURRENT_SPEED), 0.0F) << "the motor stands";
+}
+
+// Tile "n" without a stitch-regulator foot: the stitch-regulator window comes up and the foot's
+// controller asks the user to check the foot. That box opens while the mode changes, before the
+// window is built, and stays in front of it (service_adjustments_check_foot.png, checked by
+// eye: the yellow box with the text of "ASL_CAslConfigurations" and its OK). While it is open
+// it holds the panel's keys; its OK closes it, and the previous-mode key (head key 18, code 521)
+// takes the technician back to Service/Idle, where the service window, closed for the
+// stitch-regulator window and built anew, shows its main menu.
+TEST_F(ServicePageAdjustments,
+       TheStitchRegulatorTileWithoutAFootSaysSoAndThePreviousModeKeyLeadsBack)
+{
+    openMenu();
+    touch(192 + 27, 30 + 108 + 25);
+    ASSERT_TRUE(settle([&] {
+        return mainApp->getCurrentSubApp() == static_cast<UICI::IUISubApp*>(mainApp->getZLT());
+    }));
+    ASSERT_EQ(lastMode(), "2/6");
+    stepMs(500);
+    expectScreen("service_adjustments_check_foot");
+    pressPanelKey(521, 0, 500);
+    EXPECT_EQ(lastMode(), "2/6") << "the box holds the keys";
+
+    touch(273 + 20, 196 + 17);
+    stepMs(200);
+    pressPanelKey(521, 0, 500);
+    ASSERT_TRUE(settle([&] { return mainApp->getCurrentSubApp() == service; }));
+    EXPECT_EQ(lastMode(), "2/1");
+    ASSERT_TRUE(waitForSubMode(SYMI::Idle));
+    EXPECT_EQ(rootCard(), 0);
+    EXPECT_EQ(menuCard(), 0);
 }
 
 } // namespace servicewindowtest

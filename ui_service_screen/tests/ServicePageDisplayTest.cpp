@@ -19,7 +19,12 @@
 #include "ServiceWindowFixture.h"
 
 #include "io/PDCI/ITouchCalibrationCB.h"
+#include "parameters/PARI/CParamSetPacker.h"
+#include "parameters/PARI/CParameter.h"
+#include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
+#include "parameters/PARI/EParameterLayer.h"
+#include "persistence/PLAI/IPersistenceMGR.h"
 #include "platform/peg/PegMessageWindow.h"
 #include "platform/win/tests/WinFixedHostTime.h"
 #include "sensors_inputs/KICI/CMsgKICActivateLED.h"
@@ -172,6 +177,32 @@ protected:
                     return box->getMessageText();
             return std::string();
         });
+    }
+
+    // The brightness the set "UIISettings" holds in the store: its USER value read back from
+    // there by the persistence manager, as the next start loads it ("none" without one), and
+    // whether the stored set holds a TEMP value of it.
+    std::pair<std::string, bool> storedBrightness()
+    {
+        std::pair<std::string, bool> stored{"no set", false};
+        onPeer([&] {
+            PARI::CParamSetPacker set("UIISettings");
+            PLAI::IPersistenceMGR* persistence = PLAI::IPersistenceMGR::getInstance();
+            if (persistence == nullptr || !persistence->loadObject(&set))
+                return;
+            PARI::CParameterPtr brightness;
+            set.getParameter(brightness, PARI::TAV_DISPLAY_BRIGHTNESS);
+            stored.first = "none";
+            if (PARI::CParameter::hasValue(brightness, PARI::USER, false))
+            {
+                stored.first.clear();
+                brightness->getValue(PARI::USER, false)->toText(stored.first);
+                while (!stored.first.empty() && stored.first.back() == ' ')
+                    stored.first.pop_back();
+            }
+            stored.second = PARI::CParameter::hasValue(brightness, PARI::TEMP, false);
+        });
+        return stored;
     }
 
     WinFixedHostTime m_clock{2026, 12, 16, 10, 5};
@@ -495,24 +526,32 @@ TEST_F(ServicePageDisplay, OKRecordsOnlyACalibrationThatSucceededOnThePage)
     EXPECT_EQ(requests(), (Lines{"confirmed OK", "save"}));
 }
 
-// The road: "2", "b" and plus raise the published brightness, OK keeps it (a later ESC clears
-// nothing back), and the menu shows again.
+// The road: "2", "b" and plus raise the published brightness while the store keeps what it held
+// (the suite shares its boot, so an earlier case may have stored the default); OK stores it as
+// the set's USER value (a later ESC clears nothing back), and the menu shows again.
 TEST_F(ServicePageDisplay, PlusRaisesTheBrightnessAndOKKeepsIt)
 {
+    using Stored = std::pair<std::string, bool>;
+    const Stored before = storedBrightness();
+    ASSERT_NE(before.first, "no set");
+    ASSERT_NE(before.first, "87");
     openPage(72 + 27, 32 + 25, 28);
     touch(4 + 208 + 20, 105 + 4 + 20);
     touch(4 + 208 + 20, 105 + 4 + 20);
     EXPECT_EQ(value(PARI::TAV_DISPLAY_BRIGHTNESS), 87.0F);
+    EXPECT_EQ(storedBrightness(), before) << "stored before OK";
     touch(DisplayOK.first, DisplayOK.second);
     ASSERT_TRUE(waitForSubMode(SYMI::Idle));
     EXPECT_EQ(menuCard(), 2);
     EXPECT_EQ(rootCard(), 0);
+    EXPECT_EQ(storedBrightness(), (Stored{"87", false}));
 
     touch(72 + 27, 32 + 25);
     ASSERT_TRUE(waitForSubMode(28));
     touch(DisplayESC.first, DisplayESC.second);
     ASSERT_TRUE(waitForSubMode(SYMI::Idle));
     EXPECT_EQ(value(PARI::TAV_DISPLAY_BRIGHTNESS), 87.0F);
+    EXPECT_EQ(storedBrightness(), (Stored{"87", false}));
 }
 
 } // namespace servicewindowtest

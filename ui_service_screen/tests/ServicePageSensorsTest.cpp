@@ -430,7 +430,8 @@ struct SShippedSensor
     int menu;
     int tileX;
     int tileY;
-    // The emulator's item, the value it is set to and its value at rest.
+    // The emulator's item, the value it is set to and its value at rest; none where nothing a
+    // user reaches moves the input.
     const char* item;
     double set;
     double rest;
@@ -448,7 +449,13 @@ std::ostream& operator<<(std::ostream& out, const SShippedSensor& row)
     return out << row.name;
 }
 
+// The overlift switch closes above 10.5 mm of the foot's height, the larger of the foot stepper's
+// and the fabric's. The boot's calibration leaves the stepper on the switch's rising edge, only
+// scripts move it (the pinning test lowers it 16 quarter steps while it holds, and its end moves
+// it back), and fabric only lifts the foot: so the switch reads 1 wherever a user takes the
+// machine, and its page shows that reading, lit.
 const SShippedSensor ShippedSensors[] = {
+    {"SensorPFPOverlift", 59, 8, 71, 30, nullptr, 0.0, 0.0, PARI::SRC_VALUE, 1.0F, 1.0F, 296, 100},
     {"SensorLowerSwivelPosition", 60, 8, 6, 81, "LowerSwivelSensor", 1.0, 0.0, PARI::SRC_VALUE,
      0.0F, 1.0F, 296, 113},
     {"SensorThreadPreload", 63, 8, 208, 30, "ThreadPreload", 1.0, 0.0, PARI::SRC_VALUE, 0.0F, 1.0F,
@@ -480,8 +487,13 @@ TEST_P(ServicePageSensorsShipped, TheScriptMirrorsItsSensorUntilOKEndsItWithSucc
     // The first reading is sent at once.
     ASSERT_TRUE(waitForValue(row.id, row.atRest)) << value(row.id) << " " << runnerText();
     EXPECT_EQ(responses.take(), std::vector<int32_t>{1});
+    stepMs(50);
+    if (row.x >= 0)
+    {
+        EXPECT_EQ(pixel(row.x, row.y), row.atRest != 0.0F ? Green : Cream);
+    }
 
-    for (int round = 0; round < 2; ++round)
+    for (int round = 0; round < 2 && row.item != nullptr; ++round)
     {
         setItem(row.item, row.set);
         for (int ms = 0; ms < 3000 && value(row.id) != row.whenSet; ms += 10)

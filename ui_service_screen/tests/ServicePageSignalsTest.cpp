@@ -35,6 +35,7 @@
 #include "scripts/CMDI/CCmdTraceVariable.h"
 #include "sensors_inputs/AODI/CMsgAODStartPlayingWaveFile.h"
 #include "ui_framework/UIF/CUIFBarGraph.h"
+#include "ui_framework/UIF/CUIFDialog.h"
 #include "ui_subapps/UICSrc/CUICSrcWinService.h"
 #include "ui_utilities/UICUtil/CUIManualIncrementEncoder.h"
 #include "upper_shaft/USSI/CMsgUSSState.h"
@@ -211,15 +212,16 @@ struct SSignalTile
     bool okTouched;
 };
 
-// Each tile asks for its sub-mode; the page's OK (223, 196) of 4a, 4b, 4h, 4i and 4m confirms
-// and leads back to the signals menu, whose showing asks for Idle.
+// Each tile asks for its sub-mode; the page's OK (223, 196) of 4a, 4b, 4g, 4h, 4i and 4m
+// confirms and leads back to the signals menu, whose showing asks for Idle. 4g first has the
+// check-foot box closed by its OK, as the technician must.
 TEST_F(ServicePageSignals, TheMenuTilesAskForTheirSubModeAndOKBringsTheMenuBack)
 {
     const SSignalTile tiles[] = {
         {"a", 12, 2, 36, true},    {"b", 72, 2, 37, true},    {"c", 132, 2, 38, false},
         {"d", 191, 2, 39, false},  {"f", 12, 55, 46, false},  {"i", 191, 55, 32, true},
         {"j", 251, 55, 51, false}, {"k", 12, 108, 82, false}, {"l", 72, 108, 48, false},
-        {"m", 132, 108, 55, true}, {"h", 132, 55, 49, true},  {"g", 72, 55, 47, false},
+        {"m", 132, 108, 55, true}, {"h", 132, 55, 49, true},  {"g", 72, 55, 47, true},
     };
     withoutScripts();
     CServiceRequests requests;
@@ -244,6 +246,18 @@ TEST_F(ServicePageSignals, TheMenuTilesAskForTheirSubModeAndOKBringsTheMenuBack)
         {
             if (tile.subMode == 55)
                 respond(3); // passed: 4m's OK is shown by its confirmation model
+            if (tile.subMode == SYMI::SensorZLT)
+            {
+                ASSERT_TRUE(settle([] {
+                    for (PegThing* t = UICUtil::getWindowRoot()->getFirstChild(); t;
+                         t = t->getNext())
+                        if (dynamic_cast<UIF::CUIFDialog*>(t) != nullptr)
+                            return true;
+                    return false;
+                })) << "the check-foot box";
+                touch(273 + 20, 196 + 17);
+                stepMs(200);
+            }
             touch(223 + 20, 196 + 17);
         }
         else

@@ -12,6 +12,7 @@
 #include "ui_app/UICKR7/CUIWinSubAppScreen.h"
 #include "ui_app/UICKR7/CWindowBuilder.h"
 #include "ui_app/UICKR7/CWindowDump.h"
+#include "ui_app/UICKR7/CWindowTree.h"
 #include "ui_framework/UIF/CUIFClickable.h"
 #include "ui_framework/UIF/CUIFDefaultPresentationModel.h"
 #include "ui_framework/UIF/CUIFDerivedValueModels.h"
@@ -727,7 +728,7 @@ void CUIWinZLT::build(PegThing* parent)
     m_root = dynamic_cast<UIF::CUIFPanel*>(root);
     TCSI_ASSERT(m_root != nullptr);
     attachAfterBuild(CWindowDump::widgets(m_root));
-    parent->add(m_root, true);
+    CWindowTree::addBelowDialogs(parent, m_root);
 }
 
 void CUIWinZLT::close()

@@ -199,6 +199,32 @@ TEST(PegPresentationManager, ARedrawDrawsOnlyTheChildrenItsAreaTouches)
     EXPECT_EQ(3, kit.screen.getPixel(20, 6));
 }
 
+// A thing added below a sibling lies under it and over the rest; it is drawn by redrawing its
+// area, so the sibling over it is painted last. Below a thing that is no child it goes on top.
+TEST(PegPresentationManager, AThingAddedBelowASiblingStaysUnderIt)
+{
+    PegKit kit(30, 10);
+    auto* front = new PaintingThing(PegRect(0, 0, 9, 9), 1);
+    auto* back = new PaintingThing(PegRect(20, 0, 29, 9), 2);
+    kit.pm->add(back);
+    kit.pm->add(front);
+    auto* middle = new PaintingThing(PegRect(5, 0, 24, 9), 3);
+    kit.pm->addBelow(middle, front);
+    EXPECT_EQ(front, kit.pm->getFirstChild());
+    EXPECT_EQ(middle, front->getNext());
+    EXPECT_EQ(back, middle->getNext());
+    EXPECT_EQ(1, kit.screen.getPixel(7, 4)) << "the sibling above stays in front";
+    EXPECT_EQ(3, kit.screen.getPixel(12, 4));
+    EXPECT_EQ(3, kit.screen.getPixel(22, 4));
+    EXPECT_EQ(2, kit.screen.getPixel(26, 4));
+
+    auto* loose = new PaintingThing(PegRect(0, 0, 3, 3), 4);
+    PegThing stranger(PegRect(0, 0, 1, 1));
+    kit.pm->addBelow(loose, &stranger);
+    EXPECT_EQ(loose, kit.pm->getFirstChild());
+    EXPECT_EQ(4, kit.screen.getPixel(1, 1));
+}
+
 // A window thread that has ended answers every pop with a close for the presentation manager,
 // as the window loop's own end does once: a modal run ends there, cancelled, its window still
 // open. (A run that went on popping would spin on the closes for ever.)
