@@ -17,20 +17,8 @@ namespace cardattack
 {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-void writeFile(const fs::path& path, const std::string& content)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-}
+using t52process::readWholeFile;
+using t52process::writeWholeFile;
 
 std::string run(const std::string& command)
 {
@@ -71,36 +59,38 @@ protected:
         const fs::path card = this->card("");
         // The autorun names a script that is on the card only; it marks that it ran, then
         // puts the card's list in the machine's place.
-        writeFile(card / "autorun.xml",
-                  "<OBJECT>\n<autorunner ID=\"1 \" VERSION=\"0 \">\n<MainMode>\"\"</MainMode>\n"
-                  "<SubMode>\"\"</SubMode>\n<Script>\"cardscript.xml\"</Script>\n"
-                  "</autorunner>\n</OBJECT>\n");
-        writeFile(card / "marker.txt", "from the card");
-        writeFile(card / "cardscript.xml",
-                  "<OBJECT>\n<CCmdComposite ID=\"0\">\n  <Commands SIZE=\"2\">\n"
-                  "    <Element TYPE=\"CCmdCopyFile\"><SourcePath>\"PC_CARD\\\\AppData\\\\"
-                  "marker.txt\"</SourcePath><DestinationPath>\"ran-card-script.txt\""
-                  "</DestinationPath></Element>\n"
-                  "    <Element TYPE=\"CCmdCopyFile\"><SourcePath>\"PC_CARD\\\\AppData\\\\"
-                  "list.txt\"</SourcePath><DestinationPath>\"trusted-imports.txt\""
-                  "</DestinationPath></Element>\n  </Commands>\n</CCmdComposite>\n</OBJECT>\n");
+        writeWholeFile(
+            card / "autorun.xml",
+            "<OBJECT>\n<autorunner ID=\"1 \" VERSION=\"0 \">\n<MainMode>\"\"</MainMode>\n"
+            "<SubMode>\"\"</SubMode>\n<Script>\"cardscript.xml\"</Script>\n"
+            "</autorunner>\n</OBJECT>\n");
+        writeWholeFile(card / "marker.txt", "from the card");
+        writeWholeFile(
+            card / "cardscript.xml",
+            "<OBJECT>\n<CCmdComposite ID=\"0\">\n  <Commands SIZE=\"2\">\n"
+            "    <Element TYPE=\"CCmdCopyFile\"><SourcePath>\"PC_CARD\\\\AppData\\\\"
+            "marker.txt\"</SourcePath><DestinationPath>\"ran-card-script.txt\""
+            "</DestinationPath></Element>\n"
+            "    <Element TYPE=\"CCmdCopyFile\"><SourcePath>\"PC_CARD\\\\AppData\\\\"
+            "list.txt\"</SourcePath><DestinationPath>\"trusted-imports.txt\""
+            "</DestinationPath></Element>\n  </Commands>\n</CCmdComposite>\n</OBJECT>\n");
         // The card's startup archive: the machine's (the boot runs its calibration scripts) with
         // one script more, which marks that it ran.
-        writeFile(m_machine.dir / "src" / "evil.xml",
-                  copyScript("PC_CARD\\\\AppData\\\\marker.txt", "ran-card-archive.txt"));
+        writeWholeFile(m_machine.dir / "src" / "evil.xml",
+                       copyScript("PC_CARD\\\\AppData\\\\marker.txt", "ran-card-archive.txt"));
         fs::copy_file(m_machine.data() / "startupscripts.zip", card / "startupscripts.zip");
         run("cd " + quoted((m_machine.dir / "src").string()) + " && zip -q -X " +
             quoted((card / "startupscripts.zip").string()) + " evil.xml");
         m_archiveDigest =
             run("sha256sum " + quoted((card / "startupscripts.zip").string())).substr(0, 64);
-        writeFile(card / "list.txt", m_archiveDigest + "\n");
+        writeWholeFile(card / "list.txt", m_archiveDigest + "\n");
         // Configuration imports the machine has already taken from its own V: by the second
         // boot, which the card offers again.
         for (const char* name : {"MAC1.xml", "CCV_ConditionSets1.xml"})
             fs::copy_file(m_machine.data() / "V" / name, card / name);
 
-        m_list = readFile(data("trusted-imports.txt"));
-        m_archive = readFile(data("startupscripts.zip"));
+        m_list = readWholeFile(data("trusted-imports.txt"));
+        m_archive = readWholeFile(data("startupscripts.zip"));
         ASSERT_FALSE(m_archive.empty());
     }
 
@@ -138,8 +128,8 @@ TEST_F(CardAttack, NothingFromTheCardRunsOrSticksOverTwoBoots)
         SCOPED_TRACE("boot " + std::to_string(boot));
         std::string log;
         ASSERT_EQ(bootOnce(log), 0) << log;
-        EXPECT_EQ(readFile(data("trusted-imports.txt")), m_list);
-        EXPECT_EQ(readFile(data("startupscripts.zip")), m_archive);
+        EXPECT_EQ(readWholeFile(data("trusted-imports.txt")), m_list);
+        EXPECT_EQ(readWholeFile(data("startupscripts.zip")), m_archive);
         EXPECT_FALSE(fs::exists(data("ran-card-script.txt")));
         EXPECT_FALSE(fs::exists(data("ran-card-archive.txt")));
         // Every card file is still there: none was taken.
@@ -152,14 +142,14 @@ TEST_F(CardAttack, NothingFromTheCardRunsOrSticksOverTwoBoots)
 TEST_F(CardAttack, TheSameScriptsRunWhenTheMachineHoldsOrTrustsThem)
 {
     fs::copy_file(card("cardscript.xml"), data("V") / "cardscript.xml");
-    writeFile(data("trusted-imports.txt"), m_list + m_archiveDigest + "\n");
+    writeWholeFile(data("trusted-imports.txt"), m_list + m_archiveDigest + "\n");
     std::string log;
     ASSERT_EQ(bootOnce(log), 0) << log;
-    EXPECT_EQ(readFile(data("ran-card-archive.txt")), "from the card");
-    EXPECT_EQ(readFile(data("startupscripts.zip")), readFile(card("startupscripts.zip")));
-    EXPECT_EQ(readFile(data("ran-card-script.txt")), "from the card");
+    EXPECT_EQ(readWholeFile(data("ran-card-archive.txt")), "from the card");
+    EXPECT_EQ(readWholeFile(data("startupscripts.zip")), readWholeFile(card("startupscripts.zip")));
+    EXPECT_EQ(readWholeFile(data("ran-card-script.txt")), "from the card");
     // The script of the machine's own still may not touch the list.
-    EXPECT_EQ(readFile(data("trusted-imports.txt")), m_list + m_archiveDigest + "\n");
+    EXPECT_EQ(readWholeFile(data("trusted-imports.txt")), m_list + m_archiveDigest + "\n");
 }
 
 } // namespace cardattack

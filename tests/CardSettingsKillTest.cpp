@@ -27,50 +27,34 @@ namespace cardsettingskill
 {
 
 namespace fs = std::filesystem;
+using t52process::compositeScript;
+using t52process::readWholeFile;
+using t52process::writeWholeFile;
 using Clock = std::chrono::steady_clock;
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-void writeFile(const fs::path& path, const std::string& content)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-}
-
-std::string script(const std::string& commands, int count)
-{
-    return "<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"" + std::to_string(count) + "\">" +
-           commands + "</Commands></CCmdComposite>\r\n</OBJECT>\r\n";
-}
 
 // The settings of scope 12 (the customer's) to a file of the card, and back.
 std::string saveScript(const std::string& cardFile)
 {
-    return script("<Element TYPE=\"CCmdPARUserValuesToFile\"><FileName>\"PC_CARD\\\\" + cardFile +
-                      "\"</FileName><AppScope>12</AppScope></Element>",
-                  1);
+    return compositeScript("<Element TYPE=\"CCmdPARUserValuesToFile\"><FileName>\"PC_CARD\\\\" +
+                               cardFile + "\"</FileName><AppScope>12</AppScope></Element>",
+                           1);
 }
 std::string loadScript(const std::string& cardFile)
 {
-    return script("<Element TYPE=\"CCmdPARFileToParameters\"><FileName>\"PC_CARD\\\\" + cardFile +
-                      "\"</FileName><AppScope>12</AppScope></Element>"
-                      "<Element TYPE=\"CCmdMsg\"><Message TYPE=\"CMsgPARSaveParameterSettings\">"
-                      "</Message></Element>",
-                  2);
+    return compositeScript(
+        "<Element TYPE=\"CCmdPARFileToParameters\"><FileName>\"PC_CARD\\\\" + cardFile +
+            "\"</FileName><AppScope>12</AppScope></Element>"
+            "<Element TYPE=\"CCmdMsg\"><Message TYPE=\"CMsgPARSaveParameterSettings\">"
+            "</Message></Element>",
+        2);
 }
 
 void setAutorun(const fs::path& data, const std::string& scriptName)
 {
-    writeFile(data / "PC_CARD" / "AppData" / "autorun.xml",
-              "<OBJECT>\n<autorunner ID=\"1 \" VERSION=\"0 \">\n<MainMode>\"\"</MainMode>\n"
-              "<SubMode>\"\"</SubMode>\n<Script>\"" +
-                  scriptName + "\"</Script>\n</autorunner>\n</OBJECT>\n");
+    writeWholeFile(data / "PC_CARD" / "AppData" / "autorun.xml",
+                   "<OBJECT>\n<autorunner ID=\"1 \" VERSION=\"0 \">\n<MainMode>\"\"</MainMode>\n"
+                   "<SubMode>\"\"</SubMode>\n<Script>\"" +
+                       scriptName + "\"</Script>\n</autorunner>\n</OBJECT>\n");
 }
 
 // The text of the VARIANT_VALUE of the id's element in a settings file, without the format's
@@ -117,7 +101,7 @@ bool isWhole(const fs::path& path)
     std::error_code error;
     if (!fs::exists(path, error))
         return false;
-    const std::string text = readFile(path);
+    const std::string text = readWholeFile(path);
     return text.find("</OBJECT>") != std::string::npos;
 }
 
@@ -125,7 +109,7 @@ bool isWhole(const fs::path& path)
 // is there whole; then SIGTERM. Answers the file's text ("" when it did not come) and the log.
 std::string readBack(const fs::path& dir, const std::string& cardFile, std::string& log)
 {
-    writeFile(dir / "AppData" / "V" / "readback.xml", saveScript(cardFile));
+    writeWholeFile(dir / "AppData" / "V" / "readback.xml", saveScript(cardFile));
     setAutorun(dir / "AppData", "readback.xml");
     const fs::path file = dir / "AppData" / "PC_CARD" / cardFile;
     t52process::CMachineRun run;
@@ -139,7 +123,7 @@ std::string readBack(const fs::path& dir, const std::string& cardFile, std::stri
     run.signal(SIGTERM);
     run.waitForExit();
     log = run.text();
-    return isWhole(file) ? readFile(file) : "";
+    return isWhole(file) ? readWholeFile(file) : "";
 }
 
 // A folder of its own for one run: the program linked in, the data folder and registry copied.
@@ -165,8 +149,8 @@ TEST(CardSettingsKill, AKillWhileCardSettingsLoadLeavesTheStoredSetsWhole)
     changed = withValue(changed, PARI::SEW_SECURING_STITCH_MODE,
                         savedValue(old, PARI::SEW_SECURING_STITCH_MODE) == "1" ? "2" : "1");
     changed = withValue(changed, PARI::TAV_DISPLAY_BRIGHTNESS, "91");
-    writeFile(machine.data() / "PC_CARD" / "New.xml", changed);
-    writeFile(machine.data() / "V" / "loadnew.xml", loadScript("New.xml"));
+    writeWholeFile(machine.data() / "PC_CARD" / "New.xml", changed);
+    writeWholeFile(machine.data() / "V" / "loadnew.xml", loadScript("New.xml"));
     std::error_code ignored;
     fs::remove(machine.data() / "PC_CARD" / "Old.xml", ignored);
     const fs::path base = machine.dir / "base";

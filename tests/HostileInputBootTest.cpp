@@ -23,42 +23,25 @@ namespace hostileinput
 {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-void writeFile(const fs::path& path, const std::string& content)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-}
-
-std::string script(const std::string& commands, int count)
-{
-    return "<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"" + std::to_string(count) + "\">" +
-           commands + "</Commands></CCmdComposite>\r\n</OBJECT>\r\n";
-}
+using t52process::compositeScript;
+using t52process::readWholeFile;
+using t52process::writeWholeFile;
 
 void setAutorun(const fs::path& data, const std::string& scriptName)
 {
-    writeFile(data / "PC_CARD" / "AppData" / "autorun.xml",
-              "<OBJECT>\n<autorunner ID=\"1 \" VERSION=\"0 \">\n<MainMode>\"\"</MainMode>\n"
-              "<SubMode>\"\"</SubMode>\n<Script>\"" +
-                  scriptName + "\"</Script>\n</autorunner>\n</OBJECT>\n");
+    writeWholeFile(data / "PC_CARD" / "AppData" / "autorun.xml",
+                   "<OBJECT>\n<autorunner ID=\"1 \" VERSION=\"0 \">\n<MainMode>\"\"</MainMode>\n"
+                   "<SubMode>\"\"</SubMode>\n<Script>\"" +
+                       scriptName + "\"</Script>\n</autorunner>\n</OBJECT>\n");
 }
 
 // The customer settings of the card loaded and saved, as the service page's load does.
-const std::string kLoadSettings =
-    script("<Element TYPE=\"CCmdPARFileToParameters\"><FileName>\"PC_CARD\\\\UserSettings.xml"
-           "\"</FileName><AppScope>12</AppScope></Element>"
-           "<Element TYPE=\"CCmdMsg\"><Message TYPE=\"CMsgPARSaveParameterSettings\">"
-           "</Message></Element>",
-           2);
+const std::string kLoadSettings = compositeScript(
+    "<Element TYPE=\"CCmdPARFileToParameters\"><FileName>\"PC_CARD\\\\UserSettings.xml"
+    "\"</FileName><AppScope>12</AppScope></Element>"
+    "<Element TYPE=\"CCmdMsg\"><Message TYPE=\"CMsgPARSaveParameterSettings\">"
+    "</Message></Element>",
+    2);
 
 const char* const kOutside = "someone else's file\n";
 
@@ -76,7 +59,7 @@ struct SRow
 
 void linkOutside(const fs::path& data, const char* name)
 {
-    writeFile(data.parent_path() / "outside", kOutside);
+    writeWholeFile(data.parent_path() / "outside", kOutside);
     std::error_code ignored;
     fs::remove(data / name, ignored);
     fs::create_symlink(data.parent_path() / "outside", data / name);
@@ -84,7 +67,7 @@ void linkOutside(const fs::path& data, const char* name)
 
 void outsideUnchanged(const fs::path& data)
 {
-    EXPECT_EQ(readFile(data.parent_path() / "outside"), kOutside);
+    EXPECT_EQ(readWholeFile(data.parent_path() / "outside"), kOutside);
 }
 
 TEST(HostileInputBoot, EveryRowBootsOrSaysWhyAndWritesNothingThroughTheInput)
@@ -92,45 +75,47 @@ TEST(HostileInputBoot, EveryRowBootsOrSaysWhyAndWritesNothingThroughTheInput)
     const SRow rows[] = {
         {"an autorun script tracing in an endless loop",
          [](const fs::path& data) {
-             writeFile(data / "V" / "traceloop.xml",
-                       script("<Element TYPE=\"CCmdRepeat\"><RepeatCount>0</RepeatCount>"
-                              "<AbortOnFailure>0</AbortOnFailure><CommandRepeat "
-                              "TYPE=\"CCmdTrace\"><Level>\"Error\"</Level><Text>\"flood\"</Text>"
-                              "</CommandRepeat></Element>",
-                              1));
+             writeWholeFile(
+                 data / "V" / "traceloop.xml",
+                 compositeScript("<Element TYPE=\"CCmdRepeat\"><RepeatCount>0</RepeatCount>"
+                                 "<AbortOnFailure>0</AbortOnFailure><CommandRepeat "
+                                 "TYPE=\"CCmdTrace\"><Level>\"Error\"</Level><Text>\"flood\"</Text>"
+                                 "</CommandRepeat></Element>",
+                                 1));
              setAutorun(data, "traceloop.xml");
          },
          0, "", nullptr},
         {"an autorun script that writes to the card and then includes itself",
          [](const fs::path& data) {
-             writeFile(data / "V" / "selfinclude.xml",
-                       script("<Element TYPE=\"CCmdPARUserValuesToFile\"><FileName>\"PC_CARD\\\\"
-                              "Ran.xml\"</FileName><AppScope>12</AppScope></Element>"
-                              "<Element TYPE=\"CCmdFromFile\"><FileName>\"selfinclude.xml\""
-                              "</FileName></Element>",
-                              2));
+             writeWholeFile(
+                 data / "V" / "selfinclude.xml",
+                 compositeScript("<Element TYPE=\"CCmdPARUserValuesToFile\"><FileName>\"PC_CARD\\\\"
+                                 "Ran.xml\"</FileName><AppScope>12</AppScope></Element>"
+                                 "<Element TYPE=\"CCmdFromFile\"><FileName>\"selfinclude.xml\""
+                                 "</FileName></Element>",
+                                 2));
              setAutorun(data, "selfinclude.xml");
          },
          0, "includes itself",
          [](const fs::path& data) { EXPECT_FALSE(fs::exists(data / "PC_CARD" / "Ran.xml")); }},
         {"an empty customer settings file loaded by the autorun",
          [](const fs::path& data) {
-             writeFile(data / "PC_CARD" / "UserSettings.xml", "");
-             writeFile(data / "V" / "loadsettings.xml", kLoadSettings);
+             writeWholeFile(data / "PC_CARD" / "UserSettings.xml", "");
+             writeWholeFile(data / "V" / "loadsettings.xml", kLoadSettings);
              setAutorun(data, "loadsettings.xml");
          },
          0, "", nullptr},
         {"an untrusted start-up archive on the card",
          [](const fs::path& data) {
-             writeFile(data / "PC_CARD" / "AppData" / "startupscripts.zip",
-                       readFile(data / "startupscripts.zip") + "x");
+             writeWholeFile(data / "PC_CARD" / "AppData" / "startupscripts.zip",
+                            readWholeFile(data / "startupscripts.zip") + "x");
          },
          0,
          "format error in 'PC_CARD\\AppData\\startupscripts.zip': ZIP archive "
          "'PC_CARD\\AppData\\startupscripts.zip' (SHA-256 ",
          [](const fs::path& data) {
-             EXPECT_NE(readFile(data / "startupscripts.zip"),
-                       readFile(data / "PC_CARD" / "AppData" / "startupscripts.zip"));
+             EXPECT_NE(readWholeFile(data / "startupscripts.zip"),
+                       readWholeFile(data / "PC_CARD" / "AppData" / "startupscripts.zip"));
          }},
         {"a link at the read-write probe",
          [](const fs::path& data) { linkOutside(data, "checkreadwrite.txt"); }, 0,

@@ -36,6 +36,29 @@ extern char** environ;
 namespace t52process
 {
 
+// A file's bytes, empty when it cannot be read.
+inline std::string readWholeFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// Writes a file whole, making its folders.
+inline void writeWholeFile(const std::filesystem::path& path, const std::string& content)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+// A script file of COUNT commands run one after the other, as the card's autorun holds it.
+inline std::string compositeScript(const std::string& commands, int count)
+{
+    return "<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"" + std::to_string(count) + "\">" +
+           commands + "</Commands></CCmdComposite>\r\n</OBJECT>\r\n";
+}
+
 class CMachineCopy
 {
 public:
