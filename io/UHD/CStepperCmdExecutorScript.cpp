@@ -10,6 +10,11 @@ namespace UHD
 CStepperCmdExecutorScript::~CStepperCmdExecutorScript()
 {
     dropExecuter();
+    if (m_running != nullptr)
+    {
+        m_running->discard();
+        m_running = nullptr;
+    }
 }
 
 void CStepperCmdExecutorScript::dropExecuter()
@@ -54,6 +59,7 @@ void CStepperCmdExecutorScript::execute(IStepperCmd* command, IStepperCmdExecuto
     keepCallback(callback);
     CMDI::CCmdExecuter* executer = m_executer;
     m_executer = nullptr;
+    m_running = executer;
     executer->execute(this, true);
 }
 
