@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sched.h>
@@ -32,6 +33,20 @@ inline const char* verdict(bool met)
 }
 
 // The median of values (a copy sorted); 0 for none.
+// The shortest of `rounds` runs of `run`, in seconds.
+template <class F> double bestSeconds(int rounds, F&& run)
+{
+    double best = 1e9;
+    for (int i = 0; i < rounds; ++i)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        best = std::min(
+            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
 inline double median(std::vector<double> values)
 {
     if (values.empty())

@@ -6,6 +6,7 @@
 // Both are real processes spawned from here on a fresh copy of the data folder (boot log on);
 // the time is the process's user and system time read from /proc before and after the stretch.
 #include "bench/BenchMode.h"
+#include "bench/TempMachine.h"
 
 #include <chrono>
 #include <csignal>
@@ -27,34 +28,7 @@ namespace
 
 namespace fs = std::filesystem;
 
-fs::path ownFolder()
-{
-    return fs::read_symlink("/proc/self/exe").parent_path();
-}
-
-class TempMachine
-{
-public:
-    TempMachine()
-    {
-        std::string pattern = (fs::temp_directory_path() / "t52bench.XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            return;
-        m_dir = pattern;
-        fs::copy_file(ownFolder() / "t52sim", m_dir / "t52sim");
-        fs::copy(ownFolder() / "AppData", m_dir / "AppData", fs::copy_options::recursive);
-    }
-    ~TempMachine()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
-    }
-    fs::path dir() const { return m_dir; }
-    fs::path data() const { return m_dir / "AppData"; }
-
-private:
-    fs::path m_dir;
-};
+using benchmode::TempMachine;
 
 // The endless loop of an empty composite, named by the card's autorun file.
 void plantLoop(const fs::path& data)

@@ -6,6 +6,7 @@
 // baseline is this program itself, started with --baseline-threads N. The t52sim times include
 // the system manager's closing pause of 500 ms and the 5 ms per manager of termination.
 #include "bench/BenchMode.h"
+#include "bench/TempMachine.h"
 #include "runtime/SYM/CManagerTable.h"
 
 #include <chrono>
@@ -29,11 +30,6 @@ namespace
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-fs::path ownFolder()
-{
-    return fs::read_symlink("/proc/self/exe").parent_path();
-}
 
 // Spawns `program` with stderr on a pipe; returns the read end.
 pid_t spawn(const std::string& program, std::vector<std::string> args, bool bootLog, int& readFd)
@@ -109,29 +105,7 @@ bool terminateAndReap(pid_t pid, int fd)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-class TempMachine
-{
-public:
-    TempMachine()
-    {
-        std::string pattern = (fs::temp_directory_path() / "t52bench.XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            return;
-        m_dir = pattern;
-        fs::copy_file(ownFolder() / "t52sim", m_dir / "t52sim");
-        fs::copy(ownFolder() / "AppData", m_dir / "AppData", fs::copy_options::recursive);
-    }
-    ~TempMachine()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
-    }
-    std::string program() const { return (m_dir / "t52sim").string(); }
-    fs::path data() const { return m_dir / "AppData"; }
-
-private:
-    fs::path m_dir;
-};
+using benchmode::TempMachine;
 
 // Start to booted and SIGTERM to exit of a booted machine, the mean of `runs` runs; false when
 // the machine did not boot or did not exit with 0. The exit is the closing pause (500 ms) and the

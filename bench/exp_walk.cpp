@@ -30,19 +30,6 @@ struct Position
     uint8_t function;
 };
 
-template <class F> double bestSeconds(F&& run)
-{
-    double best = 1e9;
-    for (int i = 0; i < kRounds; ++i)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        best = std::min(
-            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
 } // namespace
 
 int main()
@@ -82,7 +69,7 @@ int main()
     streamer.readSerializable(design);
 
     long long designSum = 0;
-    const double designTime = bestSeconds([&] {
+    const double designTime = benchmode::bestSeconds(kRounds, [&] {
         UEPExp::CStitchIterator it(&design);
         char dx = 0, dy = 0;
         int function = 0;
@@ -93,7 +80,7 @@ int main()
     });
 
     long long plainSum = 0;
-    const double plainTime = bestSeconds([&] {
+    const double plainTime = benchmode::bestSeconds(kRounds, [&] {
         long long sum = 0;
         for (std::size_t i = 1; i < positions.size(); ++i)
         {

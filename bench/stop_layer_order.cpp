@@ -22,19 +22,6 @@ namespace
 constexpr int kBlocks = 60000;
 const int kRounds = benchmode::count(5);
 
-template <class F> double bestSeconds(F&& run)
-{
-    double best = 1e9;
-    for (int i = 0; i < kRounds; ++i)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        best = std::min(
-            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
 // A chain of blocks side by side in rows, each a short stitch path, named by nameOf.
 template <class F> UEPExp::CStopLayer* makeBlocks(F&& nameOf, std::vector<std::string>& names)
 {
@@ -79,11 +66,11 @@ int main()
         UEPExp::CDesign design;
         design.setFirstLayer(makeBlocks(c.nameOf, names));
         std::vector<int> order;
-        const double orderTime = bestSeconds([&] {
+        const double orderTime = benchmode::bestSeconds(kRounds, [&] {
             UEPExp::CStopLayerIterator blocks(&design);
             blocks.selectByThreads(order);
         });
-        const double sortTime = bestSeconds([&] {
+        const double sortTime = benchmode::bestSeconds(kRounds, [&] {
             std::vector<std::string> sorted = names;
             std::sort(sorted.begin(), sorted.end());
         });
