@@ -6,6 +6,9 @@
 # the format of every source.
 
 JOBS ?= $(shell nproc)
+# The suites wait far more than they compute (a booted machine's test keeps about a seventh of a
+# processor busy), so CTest runs three tests a processor, at most 16 at once (memory).
+TEST_JOBS ?= $(shell n=$$(( $(JOBS) * 3 )); [ $$n -gt 16 ] && n=16; echo $$n)
 # ccache (used by the build when present): paths below the source root count relative to it and
 # the build folder is not hashed, so clones in other folders share hits. The test programs
 # include the precompiled test-framework header, which ccache caches only when told that the
@@ -33,7 +36,7 @@ run: build
 	cd build && ./t52sim
 
 test: build
-	ctest --preset default -j $(JOBS)
+	ctest --preset default -j $(TEST_JOBS)
 
 # Every test program once more, whole, in one process (as a developer runs it): a test that
 # passes only alone, or only after another, fails here.
@@ -49,12 +52,12 @@ check: asan tsan
 asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
-	ctest --preset asan -j $(JOBS)
+	ctest --preset asan -j $(TEST_JOBS)
 
 tsan: deps
 	cmake --preset tsan >/dev/null
 	cmake --build --preset tsan -j $(JOBS)
-	ctest --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(TEST_JOBS)
 
 bench: deps
 	cmake --preset bench >/dev/null
