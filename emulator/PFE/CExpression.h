@@ -153,6 +153,15 @@ public:
 
 protected:
     void appendOperand(CExpression& operand) { m_operands.push_back(&operand); }
+    // Called by linkForwarding once this node's forwarding is linked.
+    virtual void onForwardingLinked();
+    // The node whose value expression stands for (itself or the end of its forwarding chain).
+    static CExpression* valueNodeOf(CExpression* expression);
+    // getValue of a node that stands for itself (a value node).
+    static double valueOfValueNode(CExpression* node)
+    {
+        return s_propagationDepth > 0 ? node->recompute() : node->getValueLocked();
+    }
 
 private:
     friend class CPropagationScope;
