@@ -167,10 +167,23 @@ void CExpression::linkForwarding()
     }
     m_propagationTargets.clear();
     addPropagationTargets(m_dependents);
+    onForwardingLinked();
     for (auto& [key, expression] : m_expressions)
     {
         expression->linkForwarding();
     }
+}
+
+void CExpression::onForwardingLinked() {}
+
+CExpression* CExpression::valueNodeOf(CExpression* expression)
+{
+    // As linkForwarding finds it, whichever of the two is linked first.
+    while (CExpression* next = expression->getForwardedNode())
+    {
+        expression = next;
+    }
+    return expression;
 }
 
 void CExpression::addPropagationTargets(const std::vector<CExpression*>& dependents)

@@ -45,7 +45,7 @@ namespace PFE
 
 class CExpressionNamespace;
 
-class CExpression : public SERI::IComplexType
+class alignas(64) CExpression : public SERI::IComplexType
 {
 public:
     using CExpressionMap = std::map<std::string, std::unique_ptr<CExpression>>;
@@ -153,6 +153,15 @@ public:
 
 protected:
     void appendOperand(CExpression& operand) { m_operands.push_back(&operand); }
+    // Called by linkForwarding once this node's forwarding is linked.
+    virtual void onForwardingLinked();
+    // The node whose value expression stands for (itself or the end of its forwarding chain).
+    static CExpression* valueNodeOf(CExpression* expression);
+    // getValue of a node that stands for itself (a value node).
+    static double valueOfValueNode(CExpression* node)
+    {
+        return s_propagationDepth > 0 ? node->recompute() : node->getValueLocked();
+    }
 
 private:
     friend class CPropagationScope;
@@ -175,9 +184,9 @@ private:
     // Propagations the calling thread runs, nested.
     static inline thread_local int s_propagationDepth = 0;
 
-    // What a propagation touches comes first, so a visit stays within one cache line or two.
+    // What a propagation touches comes first, on the node's first cache line (the class is
+    // aligned to one): a visit, and an operator's look at an operand, stays within it.
     uint64_t m_dirtyWalk = 0;
-    uint64_t m_cleanWalk = 0;
     // The dependents a propagation goes on to: the connected ones with forwarding nodes
     // replaced by their own, each once.
     std::vector<CExpression*> m_propagationTargets;
@@ -188,6 +197,7 @@ private:
     bool m_changed = false;
     bool m_initialized = false;
     uint16_t m_objectId = 1;
+    uint64_t m_cleanWalk = 0;
     std::vector<CExpression*> m_dependents;
     std::vector<CExpression*> m_operands;
     CExpressionNamespace* m_namespace = nullptr;

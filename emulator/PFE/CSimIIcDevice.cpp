@@ -85,6 +85,10 @@ bool CSimIIcDevice::writeFile(uint32_t offset, const char* data, uint32_t length
     {
         return false;
     }
+    // The bytes the image holds already need no replacement: a store of unchanged values (the
+    // counters at every exit) costs no synced write.
+    if (image.size() >= offset + length && image.compare(offset, length, data, length) == 0)
+        return true;
     // A write past the end grows the image; the gap reads as zeros, as it did on the file.
     if (image.size() < offset + length)
         image.resize(offset + length, '\0');

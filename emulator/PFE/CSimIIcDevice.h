@@ -2,7 +2,8 @@
 // ("EEPROM" in the data folder), addressed by byte offset, without a header. A read of a missing
 // or short file leaves the buffer, or its tail, as it was and completes: that is an erased
 // device. A write creates the file when it is missing and grows it; it replaces the image whole
-// (WinFileReplacement), so a cut during a write leaves the image as it was before it.
+// (WinFileReplacement), so a cut during a write leaves the image as it was before it; a write
+// of the bytes the image holds already leaves the file as it is.
 //
 // Anything else that goes wrong (an existing file that cannot be opened, a failed seek, read,
 // write or close, a transfer reaching past 4096 bytes) completes with onStreamError, so the

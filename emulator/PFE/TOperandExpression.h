@@ -36,13 +36,28 @@ public:
 protected:
     explicit TOperandExpression(const char* const (&roles)[N]) : m_roles(roles) {}
 
-    // The operand's value, pulled when it is needed.
-    double operandValue(std::size_t i) { return m_operands[i]->getValue(); }
+    // The operand's value, pulled when it is needed: from the node it stands for, without a
+    // look at the operand itself (most operands are references to other nodes).
+    double operandValue(std::size_t i)
+    {
+        CExpression* node = m_values[i];
+        return node != nullptr ? valueOfValueNode(node) : m_operands[i]->getValue();
+    }
     CExpression* getOperand(std::size_t i) const { return m_operands[i]; }
+
+    void onForwardingLinked() override
+    {
+        for (std::size_t i = 0; i < N; ++i)
+        {
+            m_values[i] = m_operands[i] != nullptr ? valueNodeOf(m_operands[i]) : nullptr;
+        }
+    }
 
 private:
     const char* const* m_roles;
     std::array<CExpression*, N> m_operands{};
+    // Each operand's value node, once the forwarding is linked.
+    std::array<CExpression*, N> m_values{};
 };
 
 } // namespace PFE

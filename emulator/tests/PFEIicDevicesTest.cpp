@@ -10,6 +10,8 @@
 #include "persistence/tests/ZIPTestTools.h"
 
 #include <filesystem>
+#include <sys/stat.h>
+#include <utility>
 
 namespace
 {
@@ -64,6 +66,36 @@ TEST_F(PFEIicDevicesTest, AWriteToNoFileMakesItWithZerosBeforeTheData)
     device.read(100, back, 4, &completion);
     EXPECT_EQ(completion.take(), "read ");
     EXPECT_EQ(std::string(back, 4), "\x01\x02\x03\x04");
+}
+
+// The image is replaced (a new file) only when a write changes its bytes; one that writes what
+// it holds, or grows it with zeros past its end, is seen in the file's identity.
+TEST_F(PFEIicDevicesTest, AWriteOfTheBytesHeldLeavesTheFileAndAnyOtherReplacesIt)
+{
+    CSimEeprom eeprom;
+    auto& device = eeprom.device();
+    const auto identity = [this] {
+        struct stat info = {};
+        EXPECT_EQ(::stat(eepromPath().c_str(), &info), 0);
+        return std::pair<ino_t, off_t>(info.st_ino, info.st_size);
+    };
+    device.write(100, "\x01\x02\x03\x04", 4, &completion);
+    const auto first = identity();
+    device.write(101, "\x02\x03", 2, &completion);
+    device.write(0, "\0\0", 2, &completion);
+    EXPECT_EQ(completion.take(), "written written written ");
+    EXPECT_EQ(identity(), first);
+
+    // Zeros past the end still grow the image; a changed byte replaces it.
+    device.write(104, "\0", 1, &completion);
+    const auto grown = identity();
+    EXPECT_EQ(grown.second, 105);
+    device.write(103, "\x05", 1, &completion);
+    EXPECT_EQ(completion.take(), "written written ");
+    EXPECT_NE(identity().first, grown.first);
+    char back[5] = {};
+    device.read(100, back, 5, &completion);
+    EXPECT_EQ(std::string(back, 5), std::string("\x01\x02\x03\x05\0", 5));
 }
 
 TEST_F(PFEIicDevicesTest, ShortAndMissingFilesReadAsErasedAndFaultsAreReported)
