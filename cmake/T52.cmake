@@ -328,7 +328,8 @@ endfunction()
 # target, so one link serves them all: a link of the whole machine with the sanitizers costs as
 # much as compiling a target), so a target that no longer builds fails the build that CI makes
 # anyway, and each runs once over its seeds (fuzz/seeds.py; a target without seeds gets one empty
-# input) as a test. `make fuzz-smoke` still fuzzes them, one program each, in the clang build.
+# input) as a test, on a copy of the build's data folder, inside the data folder check. `make
+# fuzz-smoke` still fuzzes them, one program each, in the clang build.
 function(t52_add_fuzz_replays dir)
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
@@ -354,7 +355,7 @@ function(t52_add_fuzz_replays dir)
     file(MAKE_DIRECTORY ${work})
     add_test(NAME FuzzReplay.${stem} COMMAND fuzz_replay ${stem} ${input} WORKING_DIRECTORY ${work})
     # Targets that read the machine's configuration find data/ through T52_SOURCE_DIR.
-    set_tests_properties(FuzzReplay.${stem} PROPERTIES LABELS fuzz FIXTURES_REQUIRED fuzz_seeds TIMEOUT 300
+    set_tests_properties(FuzzReplay.${stem} PROPERTIES LABELS fuzz FIXTURES_REQUIRED "fuzz_seeds;T52DataFolder" TIMEOUT 300
       ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   endforeach()
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/FuzzTargets.inc CONTENT "${table}")
@@ -362,6 +363,10 @@ function(t52_add_fuzz_replays dir)
   add_executable(fuzz_replay ${dir}/replay/ReplayMain.cpp ${srcs} ${CMAKE_SOURCE_DIR}/cmake/TestScratchFolder.cpp)
   target_include_directories(fuzz_replay PRIVATE ${CMAKE_BINARY_DIR}/generated)
   target_link_libraries(fuzz_replay PRIVATE t52)
+  # The targets run on a copy of the data folder beside the program.
+  if(TARGET appdata)
+    add_dependencies(fuzz_replay appdata)
+  endif()
   add_custom_target(fuzz_all DEPENDS fuzz_replay)
 endfunction()
 

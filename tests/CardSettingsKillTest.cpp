@@ -3,7 +3,8 @@
 // loads the settings file from the card and saves the sets, as the service page's "Load the
 // customer settings" does; the program is killed (SIGKILL, as a power cut ends it) at points
 // spread over the boot and the load. The next boot on that folder must find its stored sets
-// whole: no damaged archive, and every watched setting either as it was or as the file has it. The
+// whole: no damaged archive, and the watched settings of three owners all as they were or all as
+// the file has them. The
 // settings are read back by a second trusted autorun script that writes them to the card, so the
 // test compares files, not the machine's inner state.
 #include "parameters/PARI/EParameterId.h"
@@ -187,7 +188,7 @@ TEST(CardSettingsKill, AKillWhileCardSettingsLoadLeavesTheStoredSetsWhole)
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
     std::uniform_int_distribution<long> delay(0, loadTime.count() * 3 / 2);
-    int sawOld = 0, sawNew = 0, sawMix = 0;
+    int sawOld = 0, sawNew = 0;
     for (int kill = 0; kill < 12; ++kill)
     {
         const long ms = delay(random);
@@ -209,20 +210,19 @@ TEST(CardSettingsKill, AKillWhileCardSettingsLoadLeavesTheStoredSetsWhole)
         EXPECT_EQ(log.find("Assertion failed"), std::string::npos) << log;
         const std::vector<std::string> values = watchedValues(after);
         const std::vector<std::string> before = watchedValues(old);
-        for (size_t i = 0; i < values.size(); ++i)
-            EXPECT_TRUE(values[i] == before[i] || values[i] == loaded[i])
-                << kWatched[i] << " is " << values[i] << ", neither " << before[i] << " nor "
-                << loaded[i];
+        // The owners' stores of one save are one: all of them or none.
+        EXPECT_TRUE(values == before || values == loaded)
+            << "the watched settings are " << ::testing::PrintToString(values) << ", neither "
+            << ::testing::PrintToString(before) << " nor " << ::testing::PrintToString(loaded);
+        EXPECT_FALSE(fs::exists(dir / "AppData" / "StoreGroup.journal"))
+            << "the next boot left the journal of the cut store";
         sawOld += values == before;
         sawNew += values == loaded;
-        sawMix += values != before && values != loaded;
         fs::remove_all(dir, ignored);
     }
-    // Each owner stores its own set: a kill between two owners' stores leaves some settings
-    // loaded and others not, each of them whole. Said, so that a run shows how often.
+    // Said, so that a run shows where the kills fell.
     std::cout << "[          ] kills that kept the old settings: " << sawOld
-              << ", that found the new ones stored: " << sawNew
-              << ", that found some stored and some not: " << sawMix << "\n";
+              << ", that found the new ones stored: " << sawNew << "\n";
 }
 
 } // namespace cardsettingskill

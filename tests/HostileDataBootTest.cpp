@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -414,6 +415,61 @@ TEST(HostileDataBoot, ImpossibleIdsInImportsAreRefusedNamingFileAndElementNeverA
             EXPECT_NE(line.find(f.element), std::string::npos) << what << "\n" << line;
             EXPECT_NE(line.find(value), std::string::npos) << what << "\n" << line;
         }
+}
+
+TEST(HostileDataBoot, ImportedIdsThatNameNothingAreSaidOnceAndLeftOut)
+{
+    // In-range ids that name nothing, each taken silently once. The catalog's import brought in
+    // again over the stored catalog with the class of the internal stitch folders moved from its
+    // id 10 to 999: taken, the folders' stored catalogs were out of reach; the class keeps 10.
+    // The stitch root's import naming its alphabets' folder 999, which no import file and no
+    // stored catalog holds: the folder is left out and the root's other folders are listed.
+    // Each is said once, naming the file, the element, the id and what it should be.
+    struct SCase
+    {
+        const char* importedAgain; // a kept import brought in again after a first boot, or null
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* reportedFile;
+        const char* said;
+    };
+    const SCase cases[] = {
+        {KEPT_CATALOG_IMPORT, CATALOG_IMPORT, "<ClsId>10 </ClsId>", "<ClsId>999 </ClsId>",
+         CATALOG_IMPORT,
+         "class \"INTERN_SEW_STITCHES\": ClsId 999 is not its class id 10 in ClassCatalog.oba; "
+         "the stored class is kept\n"},
+        {nullptr, "V/INTERN_SEW_STITCHES2.xml", "<FolderId>3 </FolderId>",
+         "<FolderId>999 </FolderId>", "v:\\INTERN_SEW_STITCHES2.xml",
+         "folder \"SewAlphabets\": FolderId 999 names no folder of INTERN_SEW_STITCHES; the "
+         "folder is left out\n"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.said);
+        t52process::CMachineCopy machine;
+        ASSERT_FALSE(machine.dir.empty());
+        std::string log;
+        if (c.importedAgain != nullptr)
+        {
+            ASSERT_EQ(machine.bootAndTerminate(log), 0) << log;
+            writeFile(machine.data() / c.file, readFile(machine.data() / c.importedAgain));
+        }
+        replaceInFile(machine.data() / c.file, c.from, c.to);
+        log.clear();
+        ASSERT_EQ(bootToEnd(machine, log), 0) << log;
+        const std::string report =
+            std::string("boot: EXM exception 3 severity 1: format error in '") + c.reportedFile +
+            "' at byte ";
+        const size_t line = log.find(report);
+        ASSERT_NE(line, std::string::npos) << log;
+        EXPECT_EQ(log.substr(log.find(": ", line + report.size()) + 2,
+                             log.find('\n', line) + 1 - (log.find(": ", line + report.size()) + 2)),
+                  c.said)
+            << log;
+        EXPECT_EQ(log.find(report, line + 1), std::string::npos) << "said once\n" << log;
+        EXPECT_EQ(log.find("Assertion failed"), std::string::npos) << log;
+    }
 }
 
 TEST(HostileDataBoot, ConfigurationThatCannotBeTakenIsSaidNamingTheFile)

@@ -28,7 +28,6 @@
 #include "ui_app/UICKR7/CUIWinClock.h"
 #include "ui_framework/UIF/CUIFCardDeck.h"
 #include "ui_framework/UIF/CUIFDialog.h"
-#include "ui_utilities/UICI/IUIMainApp.h"
 
 #include <gtest/gtest.h>
 
@@ -265,14 +264,7 @@ protected:
         ASSERT_NE(at, std::string::npos) << "no language in " << file;
         content.replace(at, chosen.size(), "<VARIANT_VALUE>\"UNDEFINED\"</VARIANT_VALUE>");
         std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
-        // The check is made once a power-on; boots of earlier cases in this process made theirs.
-        UICI::IUIMainApp::clearSetupChecked();
         MessageBoxRoad::SetUp();
-    }
-    void TearDown() override
-    {
-        MessageBoxRoad::TearDown();
-        UICI::IUIMainApp::clearSetupChecked();
     }
 };
 

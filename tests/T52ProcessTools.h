@@ -11,6 +11,7 @@
 #include "runtime/OSSI/IOSServiceMGR.h"
 #include "runtime/SYM/CSystemMGR.h"
 #include "runtime/SYM/runApplication.h"
+#include "tests/T52MachineFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -70,16 +71,8 @@ public:
     };
 
     explicit CMachineCopy(EContent content = EContent::eProgramAndData)
+        : dir(copyMachineFolder("t52copy", content == EContent::eProgramAndData ? "t52sim" : ""))
     {
-        namespace fs = std::filesystem;
-        const fs::path buildDir = fs::read_symlink("/proc/self/exe").parent_path();
-        std::string pattern = (fs::temp_directory_path() / "t52copy.XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            return;
-        dir = pattern;
-        if (content == EContent::eProgramAndData)
-            fs::copy_file(buildDir / "t52sim", dir / "t52sim");
-        fs::copy(buildDir / "AppData", dir / "AppData", fs::copy_options::recursive);
     }
     ~CMachineCopy()
     {

@@ -2,7 +2,12 @@
 // `fuzz_replay <target> <input file or folder>...` feeds the named target every file named, and
 // every file of every folder named, once each, in name order. A crash or a sanitizer report ends
 // the program as it would end the fuzzer; an unknown target, or a folder or file that cannot be
-// read, fails it, so a run that replays nothing does not pass unseen.
+// read, fails it, so a run that replays nothing does not pass unseen. The targets run on a copy
+// of the data folder beside the program, as the test fixtures do: the build's own data folder
+// stays as the build made it, which its suite checks after the last test.
+#include "platform/win/WinFolders.h"
+#include "tests/T52MachineFolder.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -48,6 +53,24 @@ bool readFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes)
     return !in.bad();
 }
 
+// Where the machine's files are looked for, unless a target makes a machine folder of its own:
+// the data folder copied beside a stand-in module path, the shared application data and the
+// registry file inside the copy. The current folder stays, so input paths keep their meaning.
+bool enterMachineCopy()
+{
+    const std::filesystem::path copy = t52process::copyMachineFolder("t52fuzzreplay", "");
+    if (copy.empty())
+    {
+        std::fprintf(stderr, "cannot copy the data folder beside %s into the temporary folder\n",
+                     t52process::programFolder().c_str());
+        return false;
+    }
+    ::setenv("T52_REGISTRY", (copy / "registry").c_str(), 1);
+    WinFolders::setModulePath((copy / "fuzz_replay").string());
+    WinFolders::setCommonAppDataFolder((copy / "common").string());
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -62,6 +85,8 @@ int main(int argc, char** argv)
                      argv[0], argc > 1 ? argv[1] : "given");
         return 1;
     }
+    if (!enterMachineCopy())
+        return 1;
     if (target->init != nullptr)
         target->init(&argc, &argv);
     std::vector<std::filesystem::path> inputs;

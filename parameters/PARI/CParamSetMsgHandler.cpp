@@ -144,12 +144,14 @@ void CPublicParamSetPacker::CParamSetMsgHandler::receive(
     }
 }
 
-void CPublicParamSetPacker::CParamSetMsgHandler::receive(const CMsgPARSaveParameterSettings&)
+void CPublicParamSetPacker::CParamSetMsgHandler::receive(
+    const CMsgPARSaveParameterSettings& message)
 {
-    save();
+    // Every owner stores its set on this one request: the stores are one group, kept whole.
+    save(message.takeStoreGroup());
 }
 
-bool CPublicParamSetPacker::CParamSetMsgHandler::save()
+bool CPublicParamSetPacker::CParamSetMsgHandler::save(uint32_t groupId)
 {
     if (!m_packer->isModified())
     {
@@ -169,16 +171,19 @@ bool CPublicParamSetPacker::CParamSetMsgHandler::save()
     {
         return true;
     }
-    return store();
+    return store(groupId);
 }
 
-bool CPublicParamSetPacker::CParamSetMsgHandler::store()
+bool CPublicParamSetPacker::CParamSetMsgHandler::store(uint32_t groupId)
 {
     int32_t answer = PLAI::IReceiveDataCB::eFailed;
     if (PLAI::IPersistenceMGR* persistence = PLAI::IPersistenceMGR::getInstance())
     {
         PLAI::CAccessSynch synch;
-        persistence->storeObject(m_packer->getSerializable(true), &synch);
+        if (groupId != 0)
+            persistence->storeObjectInGroup(m_packer->getSerializable(true), groupId, &synch);
+        else
+            persistence->storeObject(m_packer->getSerializable(true), &synch);
         synch.wait();
         answer = synch.getState();
     }

@@ -39,9 +39,10 @@ public:
     void handleChangeRequest(const CParameterPtr& requested);
     // Commit TEMP to USER, clear TEMP, publish the committed parameters and store, when
     // modified; false when a store failed.
-    bool save();
+    // groupId: the store group of a save request every owner takes (0: none).
+    bool save(uint32_t groupId = 0);
     // Stores the packer and waits; a failure is traced and leaves the packer modified.
-    bool store();
+    bool store(uint32_t groupId = 0);
 
     void receive(const CMsgPARChangeParameter& message) override;
     void receive(const CMsgPARResetParameterToFactory& message) override;

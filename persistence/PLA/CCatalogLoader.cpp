@@ -3,7 +3,10 @@
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/PLA/CClassClass.h"
 #include "persistence/PLA/CFlashFileArchive.h"
+#include "persistence/PLA/CStorageHandler.h"
 #include "persistence/PLA/PLATraceZone.h"
+#include "serialisation/SERI/CTextFileInput.h"
+#include "serialisation/SERI/CXML2ObjStreamer.h"
 #include "serialisation/SERI/Declare.h"
 #include "serialisation/SERI/IInputStreamer.h"
 #include "serialisation/SERI/SERIStreamErrors.h"
@@ -48,10 +51,75 @@ void CCatalogLoader::read(SERI::IInputStreamer& streamer)
                                             " is the class id of \"" +
                                             held->second->getClassName() + "\" too");
     }
+    // An import is read as text; the stored catalog as a binary record.
+    if (streamer.getState() == SERI::IStreamer::eOk &&
+        (dynamic_cast<SERI::CXML2ObjStreamer*>(&streamer) != nullptr ||
+         dynamic_cast<SERI::CTextFileInput*>(&streamer) != nullptr))
+        checkImport(streamer);
     std::stable_sort(m_catalog->begin(), m_catalog->end(),
                      [](const CClassClass* a, const CClassClass* b) {
                          return a->getClassName() < b->getClassName();
                      });
+}
+
+void CCatalogLoader::checkImport(SERI::IInputStreamer& streamer)
+{
+    const auto refuse = [&streamer](const CClassClass& entry, const std::string& why) {
+        SERI::reportFormatError(streamer.getCurrentPos(),
+                                ("class \"" + entry.getClassName() + "\": ClsId " +
+                                 std::to_string(entry.getClsId()) + " " + why)
+                                    .c_str());
+    };
+    const auto drop = [this](std::vector<CClassClass*>::iterator at) {
+        delete *at;
+        return m_catalog->erase(at);
+    };
+    for (auto it = m_catalog->begin(); it != m_catalog->end();)
+        if ((*it)->getClsId() == CStorageHandler::CATALOG_CLASS_ID)
+        {
+            refuse(**it, "is the class catalog's own id; the class is not taken");
+            it = drop(it);
+        }
+        else
+            ++it;
+    // The machine's own table of its classes: the catalog it stored (none before the first
+    // import).
+    CClassClassList stored;
+    if (m_storedThrough != nullptr)
+    {
+        CCatalogLoader storedLoader(&stored);
+        if (!m_storedThrough->readObject(m_objectId, &storedLoader))
+            stored.clear();
+    }
+    const std::string archive =
+        m_storedThrough != nullptr ? m_storedThrough->getArchiveName() : std::string();
+    // A stored class brought under another id: its stored objects are kept under the stored id,
+    // so the stored entry stays, with its free ids.
+    std::map<uint16_t, std::string> keptIds;
+    for (CClassClass*& entry : *m_catalog)
+        for (CClassClass*& storedEntry : stored)
+            if (storedEntry->getClassName() == entry->getClassName() &&
+                storedEntry->getClsId() != entry->getClsId())
+            {
+                refuse(*entry, "is not its class id " + std::to_string(storedEntry->getClsId()) +
+                                   " in " + archive + "; the stored class is kept");
+                std::swap(entry, storedEntry);
+                keptIds.emplace(entry->getClsId(), entry->getClassName());
+                break;
+            }
+    // Another class of the import under an id kept so would share its objects' keys.
+    for (auto it = m_catalog->begin(); it != m_catalog->end();)
+    {
+        const auto kept = keptIds.find((*it)->getClsId());
+        if (kept != keptIds.end() && kept->second != (*it)->getClassName())
+        {
+            refuse(**it, "is the class id of \"" + kept->second + "\" in " + archive +
+                             "; the class is not taken");
+            it = drop(it);
+        }
+        else
+            ++it;
+    }
 }
 
 SERI::IComplexType* CCatalogLoader::create(const std::string&)
@@ -89,6 +157,7 @@ bool CCatalogLoader::load(CClassClass& entry, CFlashFileArchive& archive,
                           std::vector<CClassClass*>* catalog)
 {
     CCatalogLoader loader(catalog);
+    loader.m_storedThrough = &entry;
     SERI::IComplexType* object = &loader;
     if (entry.loadObject(object, loader.getObjectId(), &loader, nullptr))
         return true;

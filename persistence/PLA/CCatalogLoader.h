@@ -23,7 +23,12 @@ public:
 
     const char* getName() const override { return "CLASS_CATALOG"; }
     void serializeAttributes(SERI::ISerContext& context) override;
-    // Deletes the entries the list held, reads, sorts by name.
+    // Deletes the entries the list held, reads, sorts by name. An import (a text input) is
+    // checked against the catalog the machine has stored, when load gave the entry it is
+    // stored through: an imported class that the stored catalog holds under another id keeps
+    // its stored entry, so its stored objects stay its own, and another imported class under
+    // that id is not taken; nor is a class under the catalog's own id 1. Each is said naming
+    // the class, the id and the stored one; the rest of the import is taken.
     void read(SERI::IInputStreamer& streamer) override;
     SERI::IComplexType* create(const std::string& className) override;
     uint16_t getObjectId() const override { return m_objectId; }
@@ -45,7 +50,12 @@ public:
     static void setImportPrefix(const std::string& text);
 
 private:
+    // The checks of an import against the catalog stored through m_storedThrough.
+    void checkImport(SERI::IInputStreamer& streamer);
+
     std::vector<CClassClass*>* m_catalog;
+    // The catalog's own entry, bound to its archive, while load reads through it.
+    CClassClass* m_storedThrough = nullptr;
     uint16_t m_objectId = 1;
 };
 

@@ -1,7 +1,10 @@
 #include "persistence/PLA/CChildNodeLoader.h"
 
 #include "persistence/PCC/CCatalogNode.h"
+#include "persistence/PLA/CClassClass.h"
 #include "serialisation/SERI/CComplexAttribute.h"
+#include "serialisation/SERI/CTextFileInput.h"
+#include "serialisation/SERI/CXML2ObjStreamer.h"
 #include "serialisation/SERI/ICollectionAttribute.h"
 #include "serialisation/SERI/IInputStreamer.h"
 #include "serialisation/SERI/IOutputStreamer.h"
@@ -18,14 +21,21 @@ namespace PLA
 class CChildNodeLoader::CFolderEntries : public SERI::ICollectionAttribute
 {
 public:
-    CFolderEntries(PCC::IChildNodeFactory::ChildList& children, SERI::IComplexTypeFactory* factory)
+    CFolderEntries(PCC::IChildNodeFactory::ChildList& children, SERI::IComplexTypeFactory* factory,
+                   const std::string& className)
         : SERI::ICollectionAttribute("FolderEntries", static_cast<int32_t>(children.size())),
-          m_children(children), m_factory(factory)
+          m_children(children), m_factory(factory), m_className(className)
     {
     }
 
     void read(SERI::IInputStreamer& streamer) override
     {
+        // An import (a text file) may name a folder that is nowhere; what the machine stored
+        // itself may name a new folder whose own catalog is not stored yet.
+        const bool text = dynamic_cast<SERI::CXML2ObjStreamer*>(&streamer) != nullptr ||
+                          dynamic_cast<SERI::CTextFileInput*>(&streamer) != nullptr;
+        const CClassClass* imported =
+            text ? CClassClass::findRegisteredClass(m_className) : nullptr;
         PCC::IChildNodeFactory::ChildList nodes;
         for (int32_t n = getSize(); n > 0 && streamer.isOk(); --n)
         {
@@ -43,6 +53,18 @@ public:
                 SERI::refuseValue(streamer, "folder \"" + item->getNode()->getName() +
                                                 "\": FolderId 0 is outside 1..65535");
                 break;
+            }
+            if (imported != nullptr && !item->getNode()->isEntry() &&
+                !imported->holdsObject(item->getNode()->getObjectId()))
+            {
+                // Said and left out; the folder's other entries are taken.
+                SERI::reportFormatError(
+                    streamer.getCurrentPos(),
+                    ("folder \"" + item->getNode()->getName() + "\": FolderId " +
+                     std::to_string(item->getNode()->getObjectId()) + " names no folder of " +
+                     m_className + "; the folder is left out")
+                        .c_str());
+                continue;
             }
             nodes.push_back(item->getNode());
         }
@@ -64,6 +86,7 @@ public:
 private:
     PCC::IChildNodeFactory::ChildList& m_children;
     SERI::IComplexTypeFactory* m_factory;
+    const std::string& m_className;
 };
 
 CChildNodeLoader::CElement::CElement(const PCC::CCatalogNodeHandle& node, const char* typeName)
@@ -103,7 +126,7 @@ CChildNodeLoader::CChildNodeLoader(PCC::IChildNodeFactory::ChildList& children,
 
 void CChildNodeLoader::serializeAttributes(SERI::ISerContext& context)
 {
-    CFolderEntries entries(m_children, m_elementFactory);
+    CFolderEntries entries(m_children, m_elementFactory, m_className);
     context.serialize(entries);
 }
 

@@ -533,6 +533,29 @@ void CClassClass::unregisterCatalog()
     s_registeredCatalog.store(nullptr);
 }
 
+CClassClass* CClassClass::findRegisteredClass(const std::string& name)
+{
+    const std::vector<CClassClass*>* catalog = s_registeredCatalog.load();
+    return catalog != nullptr ? findClass(*catalog, name) : nullptr;
+}
+
+bool CClassClass::holdsObject(uint16_t objId) const
+{
+    std::string bytes;
+    if (m_archive != nullptr && m_archive->read(m_clsId, objId, bytes))
+        return true;
+    if (m_importFileName.empty())
+        return false;
+    FSAI::IAbstractFactory* files = FSAI::IAbstractFactory::getInstance();
+    std::string location;
+    const std::string file = importFileOf(objId, nullptr, location);
+    for (const std::string& name : {file, file + IMPORTED_SUFFIX})
+        for (const std::string& place : importPlaces(location, name))
+            if (files != nullptr && files->exists(place))
+                return true;
+    return false;
+}
+
 CClassClass* CClassClass::findClassInCatalog(const std::string& name)
 {
     const std::vector<CClassClass*>* catalog = s_registeredCatalog.load();

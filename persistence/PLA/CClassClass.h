@@ -91,6 +91,9 @@ public:
     // the one loaded. False also when the record could not be put on the medium before that.
     // A class without an import file name has no import file.
     bool storeObject(SERI::IComplexType* object, const char* fileName = nullptr);
+    // Whether the object is there to load: stored in the archive, or an import file of it (or
+    // its kept copy) in any place a load looks in.
+    bool holdsObject(uint16_t objId) const;
     // 0 once the id range is used up.
     uint16_t takeNextObjectId();
     // Takes an id that is in use out of the free ids: a given-back one is removed, and the
@@ -123,6 +126,8 @@ public:
     static void registerCatalog(const std::vector<CClassClass*>* collection);
     static void unregisterCatalog();
     static CClassClass* findClassInCatalog(const std::string& name);
+    // As findClassInCatalog, but null also while no catalog is registered.
+    static CClassClass* findRegisteredClass(const std::string& name);
     static std::string upperCase(std::string text);
 
 private:

@@ -175,6 +175,19 @@ void CPersistenceMGR::storeObject(SERI::IComplexType* object, PLAI::IReceiveData
     handler().storeObject(object, callback);
 }
 
+void CPersistenceMGR::storeObjectInGroup(SERI::IComplexType* object, uint32_t groupId,
+                                         PLAI::IReceiveDataCB* callback)
+{
+    handler().storeObjectInGroup(object, groupId, callback);
+}
+
+void CPersistenceMGR::endStoreGroup(uint32_t groupId)
+{
+    // A group ended after the handler went stored what it stored: the handler's end kept it.
+    if (m_storageHandler != nullptr)
+        m_storageHandler->endStoreGroup(groupId);
+}
+
 bool CPersistenceMGR::storeCatalog()
 {
     return handler().storeCatalog();

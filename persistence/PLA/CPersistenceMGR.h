@@ -56,6 +56,9 @@ public:
     void selectObject(const std::string& className, uint16_t objId,
                       SERI::IComplexTypeFactory* creator, PLAI::IReceiveDataCB* callback) override;
     void storeObject(SERI::IComplexType* object, PLAI::IReceiveDataCB* callback) override;
+    void storeObjectInGroup(SERI::IComplexType* object, uint32_t groupId,
+                            PLAI::IReceiveDataCB* callback) override;
+    void endStoreGroup(uint32_t groupId) override;
     // Blocks until the class catalog is written.
     virtual bool storeCatalog();
 

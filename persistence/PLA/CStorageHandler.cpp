@@ -1,6 +1,8 @@
 #include "persistence/PLA/CStorageHandler.h"
 
+#include "persistence/FSAI/CMachineFiles.h"
 #include "persistence/FSAI/IAbstractFactory.h"
+#include "persistence/FSAI/IEepromDevice.h"
 #include "persistence/PLA/CCatalogLoader.h"
 #include "persistence/PLA/PLAEvents.h"
 #include "persistence/PLAI/CAccessSynch.h"
@@ -59,8 +61,10 @@ CStorageHandler::CStorageHandler(OMThread* thread) : OMReactive(thread)
     });
     waiting.on<evPALStoreObject>([this](evPALStoreObject& e) {
         TCSI_ASSERT(e.object != nullptr && e.answer.getCallback() != nullptr);
-        e.answer.setState(answerOf(doStoreObject(e.object, e.className, e.importFileName)));
+        e.answer.setState(
+            answerOf(doStoreObject(e.object, e.className, e.importFileName, e.groupId)));
     });
+    waiting.on<evPALEndStoreGroup>([this](evPALEndStoreGroup& e) { m_storeGroups.end(e.groupId); });
     waiting.on<evPALShutDown>(done);
     waiting.on<evPALUpdateAllOfClass>([this](evPALUpdateAllOfClass& e) {
         TCSI_ASSERT(e.className != nullptr && !e.op.isNull());
@@ -314,6 +318,35 @@ void CStorageHandler::storeObject(SERI::IComplexType* object, PLAI::IReceiveData
     storeObject(object, callback, nullptr);
 }
 
+void CStorageHandler::storeObjectInGroup(SERI::IComplexType* object, uint32_t groupId,
+                                         PLAI::IReceiveDataCB* callback)
+{
+    auto* event = new evPALStoreObject();
+    event->object = object;
+    event->groupId = groupId;
+    event->answer.setCallback(callback);
+    (void)post(event);
+}
+
+void CStorageHandler::endStoreGroup(uint32_t groupId)
+{
+    auto* event = new evPALEndStoreGroup();
+    event->groupId = groupId;
+    // Lost, it would leave the group's files to be undone at the next start.
+    (void)sendKept(event);
+}
+
+bool CStorageHandler::enterStoreGroup(const CClassClass& entry, uint32_t groupId)
+{
+    std::vector<std::string> written{FSAI::CMachineFiles::EEPROM_IMAGE,
+                                     FSAI::CMachineFiles::PARAMETER_BACKUP};
+    if (entry.getArchiveName() != CClassClass::EEPROM_ARCHIVE)
+        written.push_back(entry.getArchiveName());
+    // The EEPROM's users write its image under its lock: the copy is never of half a write.
+    FSAI::IEepromDevice::CAcquire device;
+    return m_storeGroups.enter(groupId, written);
+}
+
 void CStorageHandler::updateAllOfClass(const char* className, PLAI::IInstanceUpdateOperatorPtr op,
                                        PLAI::IReceiveDataCB* callback)
 {
@@ -467,11 +500,14 @@ intptr_t CStorageHandler::doSelectObject(const std::string& className, uint16_t 
 }
 
 bool CStorageHandler::doStoreObject(SERI::IComplexType* object, const char* className,
-                                    const char* importFileName)
+                                    const char* importFileName, uint32_t groupId)
 {
     const std::string name = className != nullptr ? className : object->getName();
     CClassClass* entry = findClass(name);
     if (entry == nullptr)
+        return false;
+    // A set's store also writes its keys that live in the EEPROM, and their backup.
+    if (groupId != 0 && !enterStoreGroup(*entry, groupId))
         return false;
     const uint16_t before = object->getObjectId();
     const bool stored = entry->storeObject(object, importFileName);

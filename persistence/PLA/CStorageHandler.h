@@ -15,6 +15,7 @@
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "persistence/PLA/CClassClass.h"
 #include "persistence/PLA/CFlashFileArchive.h"
+#include "persistence/PLA/CStoreGroupJournal.h"
 #include "persistence/PLAI/IStorageHandler.h"
 #include "platform/oxf/OMReactive.h"
 
@@ -60,6 +61,11 @@ public:
     // the import file it retires is that one.
     void storeObject(SERI::IComplexType* object, PLAI::IReceiveDataCB* callback,
                      const char* className, const char* importFileName);
+    // A store of a group, and the group's end (CStoreGroupJournal): what the group's stores write
+    // is undone at the next start unless the end came first.
+    void storeObjectInGroup(SERI::IComplexType* object, uint32_t groupId,
+                            PLAI::IReceiveDataCB* callback);
+    void endStoreGroup(uint32_t groupId);
     void updateAllOfClass(const char* className, PLAI::IInstanceUpdateOperatorPtr op,
                           PLAI::IReceiveDataCB* callback) override;
     void xchangeObject(SERI::IComplexType* object, PLAI::IReceiveDataCB* callback,
@@ -93,7 +99,7 @@ protected:
                                     SERI::IComplexTypeFactory* creator);
     virtual bool doStoreCatalog();
     virtual bool doStoreObject(SERI::IComplexType* object, const char* className,
-                               const char* importFileName = nullptr);
+                               const char* importFileName = nullptr, uint32_t groupId = 0);
     virtual bool doStoreSerializable(SERI::ISerializable* object, const char* path);
     virtual bool doXchangeObject(SERI::IComplexType* object, const char* className);
     virtual void loadCatalog();
@@ -121,11 +127,15 @@ private:
     std::unique_ptr<CClassClass> makeCatalogEntry() const;
     // Whether a base name is one of the catalog's or a class's import files (or its kept copy).
     bool isImportFileName(const std::string& baseName) const;
+    // Keeps the files a store of the entry writes for the group.
+    bool enterStoreGroup(const CClassClass& entry, uint32_t groupId);
     // Queues the event; a refused event is disposed, which answers its callback with 2.
     bool post(OMEvent* event);
 
     std::unique_ptr<CFlashFileArchive> m_catalogArchive;
     CClassClassList m_catalog;
+    // Declared after the catalog: a group still open when the handler goes is ended first.
+    CStoreGroupJournal m_storeGroups;
     std::map<std::string, std::unique_ptr<FSAI::IArchiveAccess>> m_archives;
     PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender m_sender;
     CFreeSpaceWatch m_freeSpaceWatch{*this};

@@ -81,6 +81,15 @@ struct evPALStoreObject : OMEventOf<4603>
     CPALAnswer answer;
     const char* className = nullptr;
     const char* importFileName = nullptr;
+    // The store group it belongs to; 0: none.
+    uint32_t groupId = 0;
+};
+
+// The stores of the group are done.
+struct evPALEndStoreGroup : OMEventOf<4614>
+{
+    CMEMORYPOOL_DECLARE(evPALEndStoreGroup)
+    uint32_t groupId = 0;
 };
 
 struct evPALRegisterCreator : OMEventOf<4604>

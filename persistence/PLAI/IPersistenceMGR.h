@@ -37,6 +37,18 @@ public:
     virtual void selectObject(const std::string& className, uint16_t objId,
                               SERI::IComplexTypeFactory* creator, IReceiveDataCB* callback) = 0;
     virtual void storeObject(SERI::IComplexType* object, IReceiveDataCB* callback) = 0;
+    // A store of a group (groupId not 0): every file that the group's stores write is kept as
+    // it was before the first of them until endStoreGroup, so a kill on the way leaves the next
+    // start all of the group's objects as they were (CStoreGroupJournal). Without a group of its
+    // own a manager stores plainly.
+    virtual void storeObjectInGroup(SERI::IComplexType* object, uint32_t groupId,
+                                    IReceiveDataCB* callback)
+    {
+        static_cast<void>(groupId);
+        storeObject(object, callback);
+    }
+    // Queued behind the group's stores; any thread.
+    virtual void endStoreGroup(uint32_t groupId) { static_cast<void>(groupId); }
 
     // Keeps the manager and registers it with the system manager (when one exists). A null
     // manager or a second registration is a broken invariant.

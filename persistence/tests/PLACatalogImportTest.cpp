@@ -1,7 +1,8 @@
 // The class catalog's import on a real data folder: the import file is kept aside only once
 // the stored catalog is on the medium, a power cut at any step of the import leaves the import
 // or the stored catalog to read, and a stored catalog that cannot be read is set aside,
-// reported and made again from the kept import without handing out ids in use.
+// reported and made again from the kept import without handing out ids in use. An import read
+// over a stored catalog keeps every stored class under its stored id.
 #include "persistence/PLA/CClassCatalog.h"
 #include "persistence/PLA/CClassClass.h"
 #include "persistence/PLA/CFlashFileArchive.h"
@@ -9,6 +10,7 @@
 #include "platform/win/tests/WinFileFaults.h"
 #include "serialisation/EXMI/EXMIEarlyExceptions.h"
 #include "serialisation/EXMI/IException.h"
+#include "serialisation/tests/SERIFileContainerFake.h"
 
 #include <gtest/gtest.h>
 
@@ -200,4 +202,59 @@ TEST_F(PLACatalogImport, WithoutAKeptImportADamagedCatalogStaysWhereItIs)
     put("ClassCatalog.oba", zeroed);
     EXPECT_FALSE(readsTheCatalog());
     EXPECT_FALSE(has("ClassCatalog.oba.damaged"));
+}
+
+TEST_F(PLACatalogImport, AnImportOverTheStoredCatalogKeepsEveryStoredClassUnderItsId)
+{
+    freshStart();
+    ASSERT_TRUE(readsTheCatalog());
+    takeReports();
+    // An import again, over the stored catalog: a stored class moved to an id that names
+    // nothing, a new class under the id the stored one had, a new class under the catalog's own
+    // id, and a new class under a free id.
+    std::string import = file(KEPT_IMPORT);
+    const auto replace = [&import](const std::string& from, const std::string& to) {
+        const size_t at = import.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        import.replace(at, from.size(), to);
+    };
+    replace("<ClsId>10 </ClsId>", "<ClsId>999 </ClsId>");
+    const auto entry = [](int id, const char* name) {
+        return "<Element TYPE=\"CClassClass\"><ClsId>" + std::to_string(id) + " </ClsId><Name>\"" +
+               name +
+               "\"</Name><ArchiveName>\"Extra.oba\"</ArchiveName><ImportFileName>\"\"</"
+               "ImportFileName><ImportFileExt>\".xml\"</ImportFileExt><nextObjIds SIZE=\"1 "
+               "\">1 </nextObjIds></Element>";
+    };
+    replace("<CLASS_CATALOG SIZE=\"108 \">", "<CLASS_CATALOG SIZE=\"111 \">" +
+                                                 entry(10, "Intruder") + entry(1, "CatalogTwin") +
+                                                 entry(4000, "NewClass"));
+    put(CATALOG_IMPORT, import);
+    SERIFilesTest::reports().clear();
+
+    PLA::CClassCatalog catalog;
+    ASSERT_NE(catalog.findClass("INTERN_SEW_STITCHES"), nullptr);
+    EXPECT_EQ(catalog.findClass("INTERN_SEW_STITCHES")->getClsId(), 10);
+    EXPECT_EQ(catalog.findClass("INTERN_SEW_STITCHES")->getNextObjIds().back(), 17);
+    EXPECT_EQ(catalog.findClass("Intruder"), nullptr);
+    EXPECT_EQ(catalog.findClass("CatalogTwin"), nullptr);
+    ASSERT_NE(catalog.findClass("NewClass"), nullptr) << "the rest of the import is taken";
+    EXPECT_EQ(catalog.findClass("ExpressionNamespace")->getClsId(), 70);
+    // Said as the format errors of the import they are.
+    const std::vector<std::string> reports = SERIFilesTest::reports().format;
+    for (const char* said :
+         {"class \"INTERN_SEW_STITCHES\": ClsId 999 is not its class id 10 in ClassCatalog.oba; "
+          "the stored class is kept",
+          "class \"INTRUDER\": ClsId 10 is the class id of \"INTERN_SEW_STITCHES\" in "
+          "ClassCatalog.oba; the class is not taken",
+          "class \"CATALOGTWIN\": ClsId 1 is the class catalog's own id; the class is not taken"})
+        EXPECT_TRUE(std::any_of(
+            reports.begin(), reports.end(),
+            [said](const std::string& report) { return report.find(said) != std::string::npos; }))
+            << said << "\nreports: " << ::testing::PrintToString(reports);
+    // The catalog stored from that import reads the same without it.
+    PLA::CClassCatalog again;
+    ASSERT_NE(again.findClass("INTERN_SEW_STITCHES"), nullptr);
+    EXPECT_EQ(again.findClass("INTERN_SEW_STITCHES")->getClsId(), 10);
+    EXPECT_NE(again.findClass("NewClass"), nullptr);
 }

@@ -11,9 +11,12 @@
 #include "persistence/PLA/CPersistenceMGR.h"
 #include "persistence/tests/PLAInternalDeviceTestTools.h"
 #include "serialisation/tests/EXMRecordingManager.h"
+#include "serialisation/tests/SERIFileContainerFake.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -485,4 +488,37 @@ TEST_F(PLAInternalDeviceData, AFreshDataFolderListsTheInternalFoldersOfTheImport
         stopHandler();
         handler.reset();
     }
+}
+
+TEST_F(PLAInternalDeviceData, AnImportedFolderIdThatNamesNoFolderIsSaidAndLeftOut)
+{
+    // The stitch root's import names the alphabets' folder 999 instead of 3: no import file, no
+    // stored catalog holds such a folder. Its entry is said and left out, the rest is listed.
+    SERIFilesTest::reports().clear();
+    const std::string file = "V/INTERN_SEW_STITCHES2.xml";
+    std::string text = folder.read("AppData/" + file);
+    const size_t at = text.find("<FolderId>3 </FolderId>");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::strlen("<FolderId>3 </FolderId>"), "<FolderId>999 </FolderId>");
+    put(file, text);
+    startHandler();
+    const PLA::CPersistenceMGR::DeviceList devices =
+        PLA::CPersistenceMGR::createInternalDevices(handler.get());
+    ASSERT_FALSE(devices.empty());
+    CAnswer answer;
+    devices.front()->openCatalog(&answer);
+    ASSERT_EQ(answer.answers, std::vector<std::string>{"folder"});
+    const std::vector<std::string> listed = listing(answer.folder);
+    EXPECT_EQ(listed.size(), 13u) << ::testing::PrintToString(listed);
+    EXPECT_TRUE(std::none_of(listed.begin(), listed.end(), [](const std::string& entry) {
+        return entry.rfind("SewAlphabets:", 0) == 0;
+    })) << ::testing::PrintToString(listed);
+    const std::vector<std::string> thrown = SERIFilesTest::reports().format;
+    EXPECT_TRUE(std::any_of(thrown.begin(), thrown.end(), [](const std::string& line) {
+        return line.find("folder \"SewAlphabets\": FolderId 999 names no "
+                         "folder of INTERN_SEW_STITCHES; the folder is "
+                         "left out") != std::string::npos;
+    })) << ::testing::PrintToString(thrown);
+    stopHandler();
+    handler.reset();
 }

@@ -5,17 +5,10 @@
 #include "ui_utilities/UICI/IUISubApp.h"
 #include "ui_utilities/UICI/UICIEvents.h"
 
-#include <atomic>
 #include <string>
 
 namespace UICI
 {
-
-namespace
-{
-// Set once the language was looked at in a run mode that asks for it.
-std::atomic<bool> s_initialUserSetupChecked{false};
-} // namespace
 
 IUIMainApp::IUIMainApp(OMThread* thread) : IUIReactiveAndMsgHandler(thread)
 {
@@ -135,7 +128,7 @@ void IUIMainApp::startThings()
 
 void IUIMainApp::checkInitialUserSetup()
 {
-    if (m_currentSubApp == nullptr || s_initialUserSetupChecked.load())
+    if (m_currentSubApp == nullptr || m_initialUserSetupChecked.load())
         return;
     const SYMI::ERunModes runMode = m_currentSubApp->getRunMode();
     if (runMode != SYMI::Sewing && runMode != SYMI::Embroidery && runMode != SYMI::StitchRegulator)
@@ -146,23 +139,13 @@ void IUIMainApp::checkInitialUserSetup()
         language.isNull() ? nullptr : language->getValue(PARI::TEMP, true);
     if (value == nullptr || value->isEmpty())
         return;
-    s_initialUserSetupChecked.store(true);
+    m_initialUserSetupChecked.store(true);
     if (value->isString())
     {
         const std::string& text = value->getString();
         if (text == "UNDEFINED" || text == "Undefined" || text == "undefined")
             onInitialUserSetup();
     }
-}
-
-bool IUIMainApp::isSetupChecked()
-{
-    return s_initialUserSetupChecked.load();
-}
-
-void IUIMainApp::clearSetupChecked()
-{
-    s_initialUserSetupChecked.store(false);
 }
 
 } // namespace UICI

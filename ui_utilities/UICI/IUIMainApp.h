@@ -23,14 +23,16 @@
 // is initialised. Deinitialising the main application deinitialises the current and the
 // remembered sub-application.
 //
-// The initial user setup is offered once per process: at the first start of Sewing,
-// Embroidery or StitchRegulator while the published language is exactly "UNDEFINED",
-// "Undefined" or "undefined".
+// The initial user setup is offered once per main application, which the machine makes at each
+// boot: at the first start of Sewing, Embroidery or StitchRegulator while the published language
+// is exactly "UNDEFINED", "Undefined" or "undefined".
 #pragma once
 
 #include "runtime/SYMI/ERunModes.h"
 #include "ui_utilities/UICI/CUIConfirmationPtr.h"
 #include "ui_utilities/UICI/IUIReactiveAndMsgHandler.h"
+
+#include <atomic>
 
 namespace UICI
 {
@@ -65,22 +67,23 @@ public:
     // Starts the current sub-application, then posts evUICIStartRunMode.
     void startThings() override;
 
-    // At most once per process; see the header comment.
+    // At most once per main application; see the header comment.
     void checkInitialUserSetup();
 
     IUISubApp* getCurrentSubApp() const { return m_currentSubApp; }
     void setCurrentSubApp(IUISubApp* subApp) { m_currentSubApp = subApp; }
     IUISubApp* getRememberedSubApp() const { return m_rememberedSubApp; }
 
-    // Whether the initial user setup check was made in this process; tests clear it.
-    static bool isSetupChecked();
-    static void clearSetupChecked();
+    // Whether this main application made the initial user setup check; read from any thread.
+    bool isSetupChecked() const { return m_initialUserSetupChecked.load(); }
 
 private:
     void buildMainAppStates();
 
     IUISubApp* m_currentSubApp = nullptr;
     IUISubApp* m_rememberedSubApp = nullptr;
+    // Set once the language was looked at in a run mode that asks for it.
+    std::atomic<bool> m_initialUserSetupChecked{false};
 };
 
 } // namespace UICI

@@ -74,32 +74,41 @@ protected:
     {
         UICITest::CUIFixture::SetUp();
         PARI::CMsgPARParameterChanged::forgetLastParameters();
-        UICI::IUIMainApp::clearSetupChecked();
         sewing = makeOnUIThread<CRecordingSubApp>("sewing");
         embroidery = makeOnUIThread<CRecordingSubApp>("embroidery");
         service = makeOnUIThread<CRecordingSubApp>("service");
         setup = makeOnUIThread<CRecordingSubApp>("setup");
-        app = makeOnUIThread<CTestMainApp>("main");
-        app->serves = {{SYMI::Sewing, sewing},
-                       {SYMI::Embroidery, embroidery},
-                       {SYMI::Service, service},
-                       {SYMI::Setup, setup},
-                       {SYMI::UICalibration, setup}};
         onUIThread([&] {
             for (UICI::IUIReactive* reactive :
-                 std::vector<UICI::IUIReactive*>{sewing, embroidery, service, setup, app})
+                 std::vector<UICI::IUIReactive*>{sewing, embroidery, service, setup})
                 ASSERT_TRUE(reactive->setThread(uiThread()));
-            app->initialize(CUIConfirmation::create(&rootCB));
         });
+        app = makeMainApp("main");
         ASSERT_EQ(stateOf(app), "initialized");
         log.clear();
     }
 
     void TearDown() override
     {
-        UICI::IUIMainApp::clearSetupChecked();
         PARI::CMsgPARParameterChanged::forgetLastParameters();
         UICITest::CUIFixture::TearDown();
+    }
+
+    // A main application as a boot makes one, serving the fixture's sub-applications,
+    // initialised on the window thread.
+    CTestMainApp* makeMainApp(const std::string& name)
+    {
+        CTestMainApp* made = makeOnUIThread<CTestMainApp>(name);
+        made->serves = {{SYMI::Sewing, sewing},
+                        {SYMI::Embroidery, embroidery},
+                        {SYMI::Service, service},
+                        {SYMI::Setup, setup},
+                        {SYMI::UICalibration, setup}};
+        onUIThread([&] {
+            ASSERT_TRUE(made->setThread(uiThread()));
+            made->initialize(CUIConfirmation::create(&rootCB));
+        });
+        return made;
     }
 
     // Enters the run mode as the user-interface manager does, with a root handle on rootCB.
@@ -302,7 +311,7 @@ TEST_F(UICIMainApp, InitialUserSetupIsOfferedOnceAndNeverInService)
     enter(SYMI::Service);
     start();
     EXPECT_EQ(log.count("initial user setup"), 0);
-    EXPECT_FALSE(UICI::IUIMainApp::isSetupChecked());
+    EXPECT_FALSE(app->isSetupChecked());
     enter(SYMI::Sewing);
     start();
     EXPECT_EQ(log.count("initial user setup"), 1);
@@ -322,18 +331,24 @@ TEST_F(UICIMainApp, InitialUserSetupNeedsExactlyAnUndefinedLanguage)
     } cases[] = {{"UNDEFINED", true, true},  {"Undefined", true, true},   {"undefined", true, true},
                  {"UnDefined", false, true}, {"undefined ", false, true}, {"English", false, true},
                  {nullptr, false, false}};
-    enter(SYMI::Embroidery);
-    taken();
+    int boot = 0;
     for (const auto& row : cases)
     {
         SCOPED_TRACE(row.language ? row.language : "(never published)");
-        UICI::IUIMainApp::clearSetupChecked();
+        // Each row is a boot of its own: a new main application, no flag left by the one before.
+        CTestMainApp* booted = makeMainApp("main" + std::to_string(++boot));
+        onUIThread([&] {
+            embroidery->setRunMode(SYMI::Embroidery);
+            booted->setCurrentSubApp(embroidery);
+        });
         PARI::CMsgPARParameterChanged::forgetLastParameters();
         if (row.language != nullptr)
             publishLanguage(row.language);
-        onUIThread([&] { app->checkInitialUserSetup(); });
+        taken();
+        onUIThread([&] { booted->checkInitialUserSetup(); });
         EXPECT_EQ(taken(), row.offered ? "initial user setup" : "");
-        EXPECT_EQ(UICI::IUIMainApp::isSetupChecked(), row.checked);
+        EXPECT_EQ(booted->isSetupChecked(), row.checked);
+        onUIThread([&] { booted->setCurrentSubApp(nullptr); });
     }
 }
 
