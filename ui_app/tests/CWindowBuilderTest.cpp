@@ -16,15 +16,18 @@
 #include "WindowTestSupport.h"
 
 #include "runtime/OSSWin32/COSServiceMGR.h"
+#include "ui_app/UICKR7/CUIWinSubAppScreen.h"
 #include "ui_app/UICKR7/CWindowBuilder.h"
 #include "ui_app/UICKR7/CWindowDump.h"
 #include "ui_app/UICKR7/CWindowFrame.h"
+#include "ui_app/UICKR7/CWindowTree.h"
 #include "ui_framework/UIF/CUIFBarGraph.h"
 #include "ui_framework/UIF/CUIFButton.h"
 #include "ui_framework/UIF/CUIFCardDeck.h"
 #include "ui_framework/UIF/CUIFHTMLPanel.h"
 #include "ui_framework/UIF/CUIFList.h"
 #include "ui_framework/UIF/CUIFLoadableBitmapProvider.h"
+#include "ui_framework/UIF/CUIFPanel.h"
 #include "ui_framework/UIF/IUIFBitmapStreamFactory.h"
 #include "ui_framework/UIF/UIFBitmapStreams.h"
 #include "ui_framework/UIF/UIFKit.h"
@@ -286,6 +289,54 @@ TEST_F(WindowBuilderTest, ADisabledScrollKeyShowsOnlyItsDisabledPictureOnAFaceWi
         EXPECT_EQ(count(down, 0xF800), 81);
         EXPECT_GT(count(down, 0xFCD7), 400);
         EXPECT_EQ(count(down, 0x001F), 0);
+        UIF::flushPendingRedraw();
+    });
+}
+
+TEST_F(WindowBuilderTest, AnAttachedTreeIsDrawnOnceByTheKitsRedrawOrAtOnceWithoutAKit)
+{
+    onWin([&] {
+        CBlockPictures pictures;
+        pictures.add("SCROLLDOWN", 0xF800, 9);
+        auto frame = [](const L16Screen& screen) {
+            return std::vector<uint16_t>(screen.frame(),
+                                         screen.frame() + screen.width() * screen.height());
+        };
+        std::vector<uint16_t> blank, drawn;
+        {
+            PegKit kit;
+            kit.pm->draw();
+            blank = frame(kit.screen);
+            // An entry: the tree is attached while the closing window's redraw is queued.
+            CUIWinSubAppScreen::postRedraw();
+            UIF::CUIFPanel* root = CWindowTree::attach(sampleLayout(), *window, kit.pm.get());
+            EXPECT_EQ(frame(kit.screen), blank) << "drawn as it was added";
+            EXPECT_EQ(kit.queue.size(), 1u) << "a second redraw queued";
+            kit.run();
+            drawn = frame(kit.screen);
+            EXPECT_NE(drawn, blank);
+            // What the redraw painted is the whole tree as drawn anew.
+            UIF::flushPendingRedraw();
+            kit.screen.invalidate(kit.screen.rect());
+            kit.pm->draw();
+            EXPECT_EQ(frame(kit.screen), drawn);
+            CWindowTree::detach(root);
+            kit.run();
+            // With no redraw queued the tree queues its own.
+            root = CWindowTree::attach(sampleLayout(), *window, kit.pm.get());
+            EXPECT_EQ(kit.queue.size(), 1u);
+            CWindowTree::detach(root);
+            kit.run();
+        }
+        {
+            // Without a queue nothing would redraw later: the tree is drawn as it is added.
+            PegKit kit;
+            PegThing::setMessageQueue(nullptr);
+            kit.pm->draw();
+            UIF::CUIFPanel* root = CWindowTree::attach(sampleLayout(), *window, kit.pm.get());
+            EXPECT_EQ(frame(kit.screen), drawn);
+            CWindowTree::detach(root);
+        }
         UIF::flushPendingRedraw();
     });
 }

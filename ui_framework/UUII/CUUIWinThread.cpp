@@ -222,7 +222,9 @@ void CUUIWinThread::foldPegMessage(const PegMessage* msg)
     for (CPegMessage* node = m_head.next; node != &m_tail; node = node->next)
     {
         const PegMessage& queued = node->message;
-        if (queued.type == msg->type && queued.target == msg->target && queued.param == msg->param)
+        // A purged node is never delivered: what folds into it would be lost.
+        if (node->valid != 0 && queued.type == msg->type && queued.target == msg->target &&
+            queued.param == msg->param)
         {
             node->message = *msg;
             return;

@@ -253,6 +253,22 @@ TEST_F(WinThreadTest, FoldsPurgesAndDeliversOneKitMessagePerPopAfterEarlierEvent
     thread->terminateWinLoop();
 }
 
+TEST_F(WinThreadTest, AMessageFoldedAfterItsPurgedTwinIsDeliveredOnce)
+{
+    startLoop();
+    trace.take();
+    peer->run([this] {
+        PegMessage key(UIF::ePegMsgKeyDown, nullptr, 5);
+        thread->postPegMessage(&key);
+        thread->purgePegMessages(nullptr);
+        // The purged node is still queued: folding into it would lose the message.
+        thread->foldPegMessage(&key);
+    });
+    OXF::waitAllIdle();
+    EXPECT_EQ(trace.take(), (std::vector<std::string>{"peg 32:5"}));
+    thread->terminateWinLoop();
+}
+
 TEST_F(WinThreadTest, ThreadEndTurnsTheWaitingPopIntoACloseMessage)
 {
     startLoop();

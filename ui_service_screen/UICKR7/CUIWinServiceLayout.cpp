@@ -246,7 +246,13 @@ std::vector<CUIWinServiceLayout::SNavigation> CUIWinServiceLayout::navigation()
 
 const CUIWinServiceLayout::SWhole& CUIWinServiceLayout::whole()
 {
-    static const SWhole made = compose(groups(), navigation());
+    static const SWhole made = [] {
+        SWhole whole = compose(groups(), navigation());
+        // Of the service pages' widgets an entry shows those of one menu card: the others make
+        // their looks only when shown.
+        whole.layout.looksOnDemand = true;
+        return whole;
+    }();
     return made;
 }
 

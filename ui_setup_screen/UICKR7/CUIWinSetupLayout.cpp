@@ -132,7 +132,11 @@ const CWindowLayout& CUIWinSetupLayout::layout()
         std::vector<SPage> pages;
         for (int number = 0; number < PageCount; ++number)
             pages.push_back(page(number));
-        return compose(pages, navigation());
+        CWindowLayout made = compose(pages, navigation());
+        // An entry shows one page of many: the widgets of the others make their looks only
+        // when shown.
+        made.looksOnDemand = true;
+        return made;
     }();
     return whole;
 }

@@ -143,7 +143,12 @@ const CWindowLayout& CUIWinSewingLayout::layout()
         std::vector<SPage> pages;
         for (int number = 0; number <= HelpPage; ++number)
             pages.push_back(page(number));
-        return compose(pages, navigation());
+        CWindowLayout made = compose(pages, navigation());
+        // An entry shows one page of many: the others are made when first shown, and of the
+        // widgets made only the shown ones make their looks.
+        made.looksOnDemand = true;
+        made.cardsOnDemand = true;
+        return made;
     }();
     return whole;
 }

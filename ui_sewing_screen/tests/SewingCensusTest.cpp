@@ -303,11 +303,11 @@ TEST_F(SewingWindowCensus, OneBuildMakesThePicturesOfItsTable)
     size_t made = 0;
     size_t inTree = 0;
     onWin([&] {
-        // A second tree, built as the window builds its own and never attached.
+        // A second tree, built as the window builds its own and never attached. Its cards and
+        // looks are made as they are asked for: the count is taken once every one was.
         const size_t before = UIF::CUIFLoadableBitmapProvider::getRegisteredCount();
         UIF::CUIFWidget* root =
             UICKR7::CWindowBuilder::build(CUIWinSewingLayout::layout(), *window);
-        made = UIF::CUIFLoadableBitmapProvider::getRegisteredCount() - before;
         const std::vector<UIF::CUIFWidget*> all = UICKR7::CWindowDump::widgets(root);
         for (size_t i = 0; i < all.size(); ++i)
             for (UIF::CUIFLoadableBitmapProvider* provider : providersOf(all[i]))
@@ -315,6 +315,7 @@ TEST_F(SewingWindowCensus, OneBuildMakesThePicturesOfItsTable)
                 census.add(provider->getName(), static_cast<int>(i) + 1);
                 ++inTree;
             }
+        made = UIF::CUIFLoadableBitmapProvider::getRegisteredCount() - before;
         delete root;
     });
     // The stitch snapshot's icons are made by the build and held outside the tree.
