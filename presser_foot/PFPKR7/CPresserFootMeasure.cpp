@@ -208,7 +208,6 @@ void CPresserFootMeasure::CPresserFootPosition::onOverlift(int32_t count, bool o
     {
         m_countOffset = static_cast<int32_t>(half - count);
         m_calibrated = true;
-        m_publishedSinceCalibration = false;
         m_upperCountLimit = static_cast<int32_t>(half + m_stepTolerance);
         m_lowerCountLimit = static_cast<int32_t>(half - m_stepTolerance);
     }
@@ -238,7 +237,6 @@ bool CPresserFootMeasure::CPresserFootPosition::getPositionMm(double& mm)
 {
     int64_t steps = 0;
     bool read = false;
-    bool first = false;
     if (m_calibrated && m_counterInput != nullptr)
     {
         int raw = 0;
@@ -250,8 +248,6 @@ bool CPresserFootMeasure::CPresserFootPosition::getPositionMm(double& mm)
             m_lastRawCount = raw;
             steps = normalize(raw) - counterRange() / 2;
             mm = static_cast<double>(steps) * m_factorMmPerCount + m_calibrationPositionMm;
-            first = !m_publishedSinceCalibration;
-            m_publishedSinceCalibration = true;
         }
         else
         {
@@ -259,7 +255,7 @@ bool CPresserFootMeasure::CPresserFootPosition::getPositionMm(double& mm)
             steps = m_lastSteps;
         }
     }
-    if (steps != m_lastSteps || first)
+    if (steps != m_lastSteps)
     {
         m_positionObservable.setValue(static_cast<float>(mm));
         CMsgPARParameterChangedSender::send(PARI::CParameterPtr(new PARI::CParameter(

@@ -192,10 +192,6 @@ private:
     // measures the one foot, so they are the object's own.
     int32_t m_lastRawCount = 0;
     int64_t m_lastSteps = 0;
-    // Whether the position was published since the last calibration: the first reading after
-    // it is published even at the switch point (step value 0), so its readers learn where the
-    // foot stands before it first moves.
-    bool m_publishedSinceCalibration = false;
     std::atomic<uint32_t> m_refusedPosts{0};
 };
 

@@ -1,8 +1,7 @@
 // The presser foot position measurement on its own thread in virtual time, over fake inputs
 // whose changes interrupt on the calling thread: the counter referenced at the first overlift,
 // heights from the counts, the lost-count window at the switch, the counter's wrap, the mirrored
-// calibration parameter, the needle-bar clearance condition, publishing on step changes and on
-// the first reading after a calibration,
+// calibration parameter, the needle-bar clearance condition, publishing on step changes only,
 // the named values, the strategies' sample, and an interrupt storm from a foreign thread that
 // never takes more than 50 events from the pool nor ends anything when the queue refuses one.
 #include "PFPTestSupport.h"
@@ -224,12 +223,9 @@ TEST_F(PFPMeasureTest, TheFirstOverliftReferencesTheCounterAtTheCalibrationHeigh
     EXPECT_EQ(position().getUpperCountLimit(), 138);
     EXPECT_EQ(position().getLowerCountLimit(), 118);
     m_watch->take();
-    // At the switch exactly the calibration height: the first reading after the calibration is
-    // published although its step value is 0 (where the foot stands before it first moves),
-    // the same reading again is not.
+    // At the switch exactly the calibration height; its step value 0 publishes nothing.
     EXPECT_DOUBLE_EQ(heightAt(100), 10.5);
-    EXPECT_DOUBLE_EQ(heightAt(100), 10.5);
-    EXPECT_EQ(m_watch->take(), "10.50");
+    EXPECT_EQ(m_watch->take(), "");
     // -0.14 mm a count: 10 counts above the switch are 1.4 mm lower, published once.
     EXPECT_NEAR(heightAt(110), 9.1, 1e-9);
     EXPECT_NEAR(heightAt(110), 9.1, 1e-9);

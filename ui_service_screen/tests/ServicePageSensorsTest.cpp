@@ -492,12 +492,6 @@ TEST_P(ServicePageSensorsShipped, TheScriptMirrorsItsSensorUntilOKEndsItWithSucc
     {
         EXPECT_EQ(pixel(row.x, row.y), row.atRest != 0.0F ? Green : Cream);
     }
-    if (row.subMode == SYMI::SensorPFPOverlift)
-    {
-        // Its "mm" field: the foot's height as the foot's measurement published it at the boot's
-        // calibration, which leaves the foot at the switch point, the calibration height.
-        EXPECT_EQ(text(row.subMode, 7), "10.50");
-    }
 
     for (int round = 0; round < 2 && row.item != nullptr; ++round)
     {
