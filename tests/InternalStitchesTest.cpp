@@ -121,8 +121,13 @@ const std::map<std::string, SExpected>& expectedEntries()
     using namespace PARI;
     static const std::map<std::string, SExpected> table = {
         {"Practical/1.xml",
-         {"Straight stitch", {"Straight stitch"}, {{0, 0, SEW_SEGMENT_REPEAT_COUNT, 0}}}},
-        {"Practical/2.xml", {"Zigzag", {"Zigzag"}, {{0, 0, SEW_SEGMENT_REPEAT_COUNT, 6}}}},
+         {"Straight stitch",
+          {"Straight stitch"},
+          {{0, 0, SEW_SEGMENT_REPEAT_COUNT, 0}, {0, -1, SEW_PERMANENT_REVERSE_Y_NOT_ALLOWED, 0}}}},
+        {"Practical/2.xml",
+         {"Zigzag",
+          {"Zigzag"},
+          {{0, 0, SEW_SEGMENT_REPEAT_COUNT, 6}, {0, -1, SEW_PERMANENT_REVERSE_Y_NOT_ALLOWED, 0}}}},
         {"Buttonhole/1.xml",
          {"Buttonhole stitch counter",
           {"Buttonhole stitch counter"},
@@ -245,9 +250,13 @@ const std::map<std::string, SExpected>& expectedEntries()
         {"PTFeedDogBalanceStitches/1.xml",
          {"Production feed dog balance", {"Production feed dog balance"}, {}}},
         {"ZLT/1.xml",
-         {"Free-motion straight", {"Free-motion straight"}, {{0, 0, SEW_SEGMENT_REPEAT_COUNT, 0}}}},
+         {"Free-motion straight",
+          {"Free-motion straight"},
+          {{0, 0, SEW_SEGMENT_REPEAT_COUNT, 0}, {0, -1, SEW_INSERT_SECURING_STITCHES, 0}}}},
         {"ZLT/2.xml",
-         {"Free-motion zigzag", {"Free-motion zigzag"}, {{0, 0, SEW_SEGMENT_REPEAT_COUNT, 0}}}},
+         {"Free-motion zigzag",
+          {"Free-motion zigzag"},
+          {{0, 0, SEW_SEGMENT_REPEAT_COUNT, 0}, {0, -1, SEW_INSERT_SECURING_STITCHES, 0}}}},
     };
     return table;
 }

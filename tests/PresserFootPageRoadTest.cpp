@@ -1,8 +1,9 @@
 // The sewing screen's presser foot page on the booted machine, by touches only: the main page's
 // foot key opens it, a touch on a foot of the machine declares that foot attached (the machine
-// loads the stitch again for it and stands at the pattern's start, a jump), and ESC shows the
-// main page. The stitch display of the main page then still draws its current-stitch marker, the
-// green square (0, 221, 0) at the stitch the needle sews next.
+// loads the stitch again for it and stands at the pattern's start, a jump), and ESC restores the
+// foot that was attached when the page showed and shows the main page. The stitch display of the
+// main page then still draws its current-stitch marker, the green square (0, 221, 0) at the stitch
+// the needle sews next.
 //
 // The marker's pixels are counted over the machine's whole screen, drawn whole: nothing else on
 // the sewing main page is drawn in that green, so the count is the marker's, the same after the
@@ -119,9 +120,11 @@ protected:
     }
 };
 
-// Choosing "2B" and leaving with ESC: afterwards the main page's stitch display draws its marker
-// as it did at rest after the boot (before the mend the controller's position on the start jump
-// drew none until the display was started again).
+// Choosing "2B" and leaving with ESC: the foot is again the one the page found (the family holder
+// the machine recognised at boot, whose soles the page lists; before the mend its name was
+// ignored and 2B stayed), and the main page's stitch display draws its marker as it did at rest
+// after the boot (before that mend the controller's position on the start jump drew none until
+// the display was started again).
 TEST_F(PresserFootPageRoad, TheStitchDisplayKeepsItsMarkerAfterAFootIsChosenAndTheChoiceEscaped)
 {
     ASSERT_TRUE(bootStitchShown());
@@ -129,7 +132,8 @@ TEST_F(PresserFootPageRoad, TheStitchDisplayKeepsItsMarkerAfterAFootIsChosenAndT
     stepMs(500);
     const int atRest = markerPixels();
     ASSERT_GT(atRest, 20) << "the booted machine's stitch display draws its marker";
-    ASSERT_NE(footName(), "2B");
+    const std::string before = footName();
+    ASSERT_NE(before, "2B");
     // The main page's foot key (w0239), then the page's cell of "2B".
     touchNamed("w0239");
     ASSERT_TRUE(settle([&] { return sewingPageHere() == 14; }));
@@ -144,6 +148,8 @@ TEST_F(PresserFootPageRoad, TheStitchDisplayKeepsItsMarkerAfterAFootIsChosenAndT
     // ESC in the dialog bar (w0266): the main page.
     touchNamed("w0266");
     EXPECT_TRUE(settle([&] { return sewingPageHere() == 0; }));
+    EXPECT_TRUE(settle([&] { return footName() == before; }))
+        << "ESC leaves the foot " << footName() << ", not " << before;
     EXPECT_TRUE(markerShows(atRest))
         << "the marker shows " << markerPixels() << " pixels, " << atRest << " at rest";
 }

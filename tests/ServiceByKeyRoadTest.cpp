@@ -43,8 +43,6 @@
 namespace servicebykeyroadtest
 {
 
-constexpr const char* GoldenFolder = "tests/golden";
-
 // Counts the saves of the parameter settings the machine is asked for.
 class CSaveCounter : public PARI::CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsReceiver
 {
@@ -53,7 +51,7 @@ public:
     std::atomic<int> saves{0};
 };
 
-class ServiceByKeyOnDisplay : public t52process::COnXServer<t52process::CBootedUserInterfaceTest>
+class ServiceByKeyOnDisplay : public t52process::CServiceOnXServer
 {
 protected:
     void SetUp() override
@@ -61,7 +59,7 @@ protected:
         // Held on the X server's keyboard before the machine and its window exist.
         if (t52process::xServerMissing().empty())
             m_controlHeld = std::system("xdotool keydown ctrl") == 0;
-        COnXServer::SetUp();
+        CServiceOnXServer::SetUp();
         releaseControl();
     }
     void onBooted() override
@@ -85,7 +83,7 @@ protected:
         if (m_peer)
             m_peer->run([this] { m_saves.reset(); });
         m_peer.reset();
-        COnXServer::TearDown();
+        CServiceOnXServer::TearDown();
     }
 
     void releaseControl()
@@ -97,19 +95,6 @@ protected:
         m_controlHeld = false;
     }
 
-    UICKR7::CUIWinService* window() { return mainApp->getService()->getServiceWindow(); }
-    // Whether the service window's menu deck shows the card, and the root deck the menus.
-    bool menuShows(size_t card)
-    {
-        bool shows = false;
-        onWin([&] {
-            UIF::CUIFCardDeck* deck = window() != nullptr ? window()->getMenuDeck() : nullptr;
-            shows = deck != nullptr && deck->getShownCard() == deck->getCards().at(card) &&
-                    window()->getRootDeck()->getShownCard() ==
-                        window()->getRootDeck()->getCards().at(0);
-        });
-        return shows;
-    }
     // The test state of the running service test (0 not started ... 3 passed, 4 failed); the
     // ...Here readings are for the window thread (settle's conditions), the others for the test's.
     int testStateHere() { return static_cast<int>(window()->getModelState()->getValue()); }
@@ -134,15 +119,6 @@ protected:
         onWin([&] { card = footCardHere(); });
         return card;
     }
-    float serviceValue()
-    {
-        float v = 0.0F;
-        onWin([&] {
-            UIF::TUIFRef<UICI::CUIParamAdapter> adapter(window()->getParameter(PARI::SRC_VALUE));
-            v = adapter->getValue();
-        });
-        return v;
-    }
     // The last published value of a parameter as a whole number (-1: none).
     static int32_t lastValue(int id)
     {
@@ -160,37 +136,6 @@ protected:
         ASSERT_EQ(0, std::system(("xdotool mousemove --window " + m_windowId + " " +
                                   std::to_string(x) + " " + std::to_string(y) + " click 1")
                                      .c_str()));
-    }
-
-    // The colour of a point of the machine's screen in the X server's picture, as ImageMagick
-    // writes it ("srgb(0,255,0)").
-    std::string pixelOnXServer(int x, int y)
-    {
-        onWin([] {});
-        const std::string shot = goldenpicture::tempPicture("service_by_key_probe");
-        const std::string crop = std::to_string(UICKR7::CUIMainApp::kScreenWidth) + "x" +
-                                 std::to_string(UICKR7::CUIMainApp::kScreenHeight) + "+" +
-                                 std::to_string(m_rootX) + "+" + std::to_string(m_rootY);
-        EXPECT_EQ(0, std::system(("import -window " + m_windowId + " -crop " + crop +
-                                  " +repage png24:'" + shot + "'")
-                                     .c_str()));
-        const std::string command = "convert '" + shot + "' -format '%[pixel:p{" +
-                                    std::to_string(x) + "," + std::to_string(y) + "}]' info:";
-        std::string text;
-        if (FILE* pipe = popen(command.c_str(), "r"))
-        {
-            char buffer[256];
-            while (fgets(buffer, sizeof buffer, pipe) != nullptr)
-                text += buffer;
-            pclose(pipe);
-        }
-        std::filesystem::remove(shot);
-        return text;
-    }
-
-    void expectWindow(const std::string& name)
-    {
-        expectWindowShows(goldenpicture::goldenPath(name, GoldenFolder), name);
     }
 
     std::unique_ptr<MSGITest::CTestThread> m_peer;

@@ -76,7 +76,7 @@ const SRoad Roads[] = {
 // The embroidery group: menu card 1 selected by the test; "c" checks the X axis.
 const SRoad EmbroideryRoad = {"7 Embroidery", -1, -1, 1, 159, 57, 115, nullptr, 243, 213};
 
-class ServiceScreenOnDisplay : public t52process::COnXServer<t52process::CBootedUserInterfaceTest>
+class ServiceScreenOnDisplay : public t52process::CServiceOnXServer
 {
 protected:
     void onBooted() override { m_peer = std::make_unique<MSGITest::CTestThread>("ServiceRoad", 0); }
@@ -84,22 +84,9 @@ protected:
     {
         OXF::waitAllIdle();
         m_peer.reset();
-        COnXServer::TearDown();
+        CServiceOnXServer::TearDown();
     }
 
-    UICKR7::CUIWinService* window() { return mainApp->getService()->getServiceWindow(); }
-    // Whether the service window's menu deck shows the card, and the root deck the menus.
-    bool menuShows(size_t card)
-    {
-        bool shows = false;
-        onWin([&] {
-            UIF::CUIFCardDeck* deck = window() != nullptr ? window()->getMenuDeck() : nullptr;
-            shows = deck != nullptr && deck->getShownCard() == deck->getCards().at(card) &&
-                    window()->getRootDeck()->getShownCard() ==
-                        window()->getRootDeck()->getCards().at(0);
-        });
-        return shows;
-    }
     // The user value of the test page shown (-1: none).
     int testPage()
     {
@@ -116,46 +103,6 @@ protected:
         std::string text;
         onWin([&] { text = mainApp->getService()->getScriptRunner()->getStatusText(); });
         return text;
-    }
-    float serviceValue()
-    {
-        float v = 0.0F;
-        onWin([&] {
-            UIF::TUIFRef<UICI::CUIParamAdapter> adapter(window()->getParameter(PARI::SRC_VALUE));
-            v = adapter->getValue();
-        });
-        return v;
-    }
-
-    // The colour of a point of the machine's screen in the X server's picture, as ImageMagick
-    // writes it ("srgb(0,255,0)").
-    std::string pixelOnXServer(int x, int y)
-    {
-        onWin([] {});
-        const std::string shot = goldenpicture::tempPicture("service_road_probe");
-        const std::string crop = std::to_string(UICKR7::CUIMainApp::kScreenWidth) + "x" +
-                                 std::to_string(UICKR7::CUIMainApp::kScreenHeight) + "+" +
-                                 std::to_string(m_rootX) + "+" + std::to_string(m_rootY);
-        EXPECT_EQ(0, std::system(("import -window " + m_windowId + " -crop " + crop +
-                                  " +repage png24:'" + shot + "'")
-                                     .c_str()));
-        const std::string command = "convert '" + shot + "' -format '%[pixel:p{" +
-                                    std::to_string(x) + "," + std::to_string(y) + "}]' info:";
-        std::string text;
-        if (FILE* pipe = popen(command.c_str(), "r"))
-        {
-            char buffer[256];
-            while (fgets(buffer, sizeof buffer, pipe) != nullptr)
-                text += buffer;
-            pclose(pipe);
-        }
-        std::filesystem::remove(shot);
-        return text;
-    }
-
-    void expectWindow(const std::string& name)
-    {
-        expectWindowShows(goldenpicture::goldenPath(name, GoldenFolder), name);
     }
 
     // The group's road from the main menu to its page and back with OK.

@@ -686,8 +686,8 @@ TEST_F(StitchRegulatorWindowRoad, TensionPicturesAndTheHoverCardFollowTheirParam
     }
 }
 
-// The sub-mode switch, the stitch regulator's securing key and the keys a locked selection
-// disables.
+// The sub-mode switch, the stitch regulator's securing key, the free-hand securing key and the
+// keys a locked selection disables.
 TEST_F(StitchRegulatorWindowRoad, TheSubModeKeysSwitchAndTheSecuringKeyFollowsTheSubMode)
 {
     ASSERT_NO_FATAL_FAILURE(enterStitchRegulator());
@@ -708,6 +708,16 @@ TEST_F(StitchRegulatorWindowRoad, TheSubModeKeysSwitchAndTheSecuringKeyFollowsTh
     stepMs(500);
     EXPECT_EQ(lastMode(), "6/5");
     EXPECT_EQ(shownCard(rows().subModeDeck), 1);
+    // Sub-mode 5 (free-hand): the securing key switches the stitch's own securing request, which
+    // the sewing controller publishes (off, as the stitch carries it) and answers, on and off.
+    EXPECT_EQ(valueOnceItIs(PARI::SEW_INSERT_SECURING_STITCHES, 0.0F), 0.0F);
+    EXPECT_EQ(published(PARI::SEW_INSERT_SECURING_STITCHES), 0.0F) << "published by its owner";
+    for (const float on : {1.0F, 0.0F})
+    {
+        click(rows().securingFreeHand);
+        EXPECT_EQ(valueOnceItIs(PARI::SEW_INSERT_SECURING_STITCHES, on), on);
+        EXPECT_EQ(published(PARI::SEW_INSERT_SECURING_STITCHES), on);
+    }
     click(rows().zltOffButton);
     stepMs(500);
     EXPECT_EQ(lastMode(), "6/6");

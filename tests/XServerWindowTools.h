@@ -7,15 +7,21 @@
 #include "tests/DisplayTestSkip.h"
 #include "tests/T52UserInterfaceTools.h"
 
+#include "parameters/PARI/EParameterId.h"
 #include "platform/win/WinHostWindow.h"
 #include "ui_app/UICKR7/CUIMainApp.h"
+#include "ui_app/UICKR7/CUISubAppService.h"
+#include "ui_framework/UIF/CUIFCardDeck.h"
 #include "ui_framework/UUIWin32/CWinMsgAdapter.h"
 #include "ui_framework/tests/GoldenPicture.h"
+#include "ui_service_screen/UICKR7/CUIWinService.h"
+#include "ui_utilities/UICI/CUIParamAdapter.h"
 #include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -115,9 +121,70 @@ protected:
             std::filesystem::remove(shot);
     }
 
+    // The colour of a point of the machine's screen in the X server's picture, as ImageMagick
+    // writes it ("srgb(0,255,0)").
+    std::string pixelOnXServer(int x, int y)
+    {
+        this->onWin([] {});
+        const std::string shot = goldenpicture::tempPicture("xserver_probe");
+        const std::string crop = std::to_string(UICKR7::CUIMainApp::kScreenWidth) + "x" +
+                                 std::to_string(UICKR7::CUIMainApp::kScreenHeight) + "+" +
+                                 std::to_string(m_rootX) + "+" + std::to_string(m_rootY);
+        EXPECT_EQ(0, std::system(("import -window " + m_windowId + " -crop " + crop +
+                                  " +repage png24:'" + shot + "'")
+                                     .c_str()));
+        const std::string command = "convert '" + shot + "' -format '%[pixel:p{" +
+                                    std::to_string(x) + "," + std::to_string(y) + "}]' info:";
+        std::string text;
+        if (FILE* pipe = popen(command.c_str(), "r"))
+        {
+            char buffer[256];
+            while (fgets(buffer, sizeof buffer, pipe) != nullptr)
+                text += buffer;
+            pclose(pipe);
+        }
+        std::filesystem::remove(shot);
+        return text;
+    }
+
     std::string m_windowId;
     int m_rootX = 0;
     int m_rootY = 0;
+};
+
+// The service window of the machine booted in this process, on its host window on the X server:
+// what the roads through Service read of it, and its pictures against the goldens of
+// tests/golden.
+class CServiceOnXServer : public COnXServer<CBootedUserInterfaceTest>
+{
+protected:
+    UICKR7::CUIWinService* window() { return mainApp->getService()->getServiceWindow(); }
+    // Whether the service window's menu deck shows the card, and the root deck the menus.
+    bool menuShows(size_t card)
+    {
+        bool shows = false;
+        onWin([&] {
+            UIF::CUIFCardDeck* deck = window() != nullptr ? window()->getMenuDeck() : nullptr;
+            shows = deck != nullptr && deck->getShownCard() == deck->getCards().at(card) &&
+                    window()->getRootDeck()->getShownCard() ==
+                        window()->getRootDeck()->getCards().at(0);
+        });
+        return shows;
+    }
+    // SRC_VALUE as the window's parameter adapter holds it.
+    float serviceValue()
+    {
+        float v = 0.0F;
+        onWin([&] {
+            UIF::TUIFRef<UICI::CUIParamAdapter> adapter(window()->getParameter(PARI::SRC_VALUE));
+            v = adapter->getValue();
+        });
+        return v;
+    }
+    void expectWindow(const std::string& name)
+    {
+        expectWindowShows(goldenpicture::goldenPath(name, "tests/golden"), name);
+    }
 };
 
 } // namespace t52process

@@ -449,6 +449,7 @@ bool CPresserFootRecognition::lookup(const std::vector<std::string>& table, cons
 void CPresserFootRecognition::applyNewFoot()
 {
     myPresserFoot = myNewPresserFoot;
+    myRecognizedSet = myPresserFoot.myName;
     loadParameterSet(myPresserFoot.myName);
 }
 
@@ -605,6 +606,7 @@ void CPresserFootRecognition::rememberCurrentFoot()
 void CPresserFootRecognition::restorePreviousFoot()
 {
     myPresserFoot = myFootMemory.mySavedFoot;
+    myRecognizedSet = myPresserFoot.myName;
     loadParameterSet(myPresserFoot.myName);
     if (!myFootMemory.mySavedPossibleNames.empty())
         publish(PARI::TAV_PRESSER_FOOT_POSSIBLE_NAMES,
@@ -667,7 +669,8 @@ void CPresserFootRecognition::receive(const PARI::CMsgPARChangeParameter& messag
             myForceRecognition = true;
         }
         else if (std::find(myPossibleNames.begin(), myPossibleNames.end(), name) !=
-                 myPossibleNames.end())
+                     myPossibleNames.end() ||
+                 SET_PREFIX + name == myRecognizedSet)
         {
             const std::string setName = SET_PREFIX + name;
             if (setName != myPresserFoot.myName)

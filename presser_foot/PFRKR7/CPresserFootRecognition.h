@@ -203,6 +203,10 @@ private:
     PARI::CNullableValue<int32_t> myLastOpticRecognized{0};
     int32_t myTimerPeriodMs = 100;
     std::vector<std::string> myPossibleNames;
+    // The set the recognition itself last applied (the foot the machine found, a family holder
+    // among them): a request of its name is taken as well as one of the possible names, so the
+    // name the presser foot page saved before a sole was chosen brings that foot back.
+    std::string myRecognizedSet;
     CPresserFootInfo myPresserFoot;
     CPresserFootInfo myNewPresserFoot;
     CPresserFootInfo myPreviousPresserFoot;

@@ -532,6 +532,14 @@ TEST_F(PFRRecognitionTest, TheUsersFootIsLoadedWhenOfferedAndKeptInItsFile)
     EXPECT_EQ(loads(), Lines()) << "not offered without a fabric feed X";
     EXPECT_NE(userFoot().find("\"SideMotion\""), std::string::npos) << userFoot();
 
+    // The name of the foot the machine found (the family holder, not among its soles) brings
+    // that foot back, as the presser foot page's ESC asks for it after a sole was chosen; a
+    // family the machine did not find loads nothing.
+    request(PARI::TAV_PRESSER_FOOT_NAME, new PARI::CVariant("FAMILY"));
+    EXPECT_EQ(loads(), Lines({"TAV_PRESSER_FOOT_NAME=FAMILY"}));
+    request(PARI::TAV_PRESSER_FOOT_NAME, new PARI::CVariant("FAMILY7"));
+    EXPECT_EQ(loads(), Lines());
+
     // Recognised false: the file is emptied and the next code loads its set again.
     request(PARI::TAV_PRESSER_FOOT_RECOGNIZED, new PARI::CVariant(false));
     EXPECT_NE(userFoot().find("\"\""), std::string::npos) << userFoot();

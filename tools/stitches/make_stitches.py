@@ -116,6 +116,21 @@ def thread_tension():
     return [real('SEW_THREAD_TENSION', 0.5, 0, 1)]
 
 
+def reversible():
+    """A stitch that may be sewn backwards for good (the sewing screen's permanent-reverse key):
+    without this state output the sewing controller counts permanent reverse as not allowed and
+    hides the key. Only the plain running stitches carry it: reversed, a buttonhole, a letter or
+    a tapered satin would no longer be what it shows."""
+    return [flag('SEW_PERMANENT_REVERSE_Y_NOT_ALLOWED', False)]
+
+
+def free_hand_securing():
+    """The securing request of a stitch-regulator stitch sewn free-hand (without the foot
+    regulating): the sewing controller answers the window's securing key only for a stitch that
+    carries it. Off, as the key starts."""
+    return [flag('SEW_INSERT_SECURING_STITCHES', False)]
+
+
 def segment_geometry(referenced_in_x=False):
     own = [real('SEW_SEGMENT_SCALE_Y', 1, 0, 100)]
     if not referenced_in_x:
@@ -607,10 +622,10 @@ def folders():
         'Practical': [
             Entry('1.xml', 'Straight stitch', [Pattern('Straight stitch', [
                 stitched('Run', 0.0, [(0.0, 2.5), (0.0, 2.5)], 2.5,
-                         [count('SEW_SEGMENT_REPEAT_COUNT', 0)])])]),
+                         [count('SEW_SEGMENT_REPEAT_COUNT', 0)])], reversible())]),
             Entry('2.xml', 'Zigzag', [Pattern('Zigzag', [
                 stitched('Zigzag', -2.5, zigzag(-2.5, 2.5, 0.4, 3), 0.4,
-                         [count('SEW_SEGMENT_REPEAT_COUNT', 6)])])]),
+                         [count('SEW_SEGMENT_REPEAT_COUNT', 6)])], reversible())]),
         ],
         'Buttonhole': [buttonhole(mode) for mode in sorted(BUTTONHOLES)],
         'Decorative': [
@@ -652,10 +667,12 @@ def folders():
         'ZLT': [
             Entry('1.xml', 'Free-motion straight', [Pattern('Free-motion straight', [
                 stitched('Run', 0.0, [(0.0, 2.5), (0.0, 2.5)], 2.5,
-                         [count('SEW_SEGMENT_REPEAT_COUNT', 0)])])], late=True),
+                         [count('SEW_SEGMENT_REPEAT_COUNT', 0)])], free_hand_securing())],
+                  late=True),
             Entry('2.xml', 'Free-motion zigzag', [Pattern('Free-motion zigzag', [
                 stitched('Zigzag', -1.5, zigzag(-1.5, 1.5, 1.0, 2), 1.0,
-                         [count('SEW_SEGMENT_REPEAT_COUNT', 0)])])], late=True),
+                         [count('SEW_SEGMENT_REPEAT_COUNT', 0)])], free_hand_securing())],
+                  late=True),
         ],
     }
 

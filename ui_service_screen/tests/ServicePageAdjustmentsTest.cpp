@@ -8,7 +8,10 @@
 // confirmation: the reset was performed, so it is not reported as cancelled.
 //
 // The golden trees (golden/service_page_<page>.txt) are the page tables, compared line by line
-// after the first run; the pictures (golden/service_page_<page>.png) were checked by eye.
+// after the first run; the pictures (golden/service_page_<page>.png) were checked by eye. The
+// balance page's picture shows its permanent reverse key (273, 151, grey, off): the booted
+// machine's straight stitch may be sewn backwards, so the sewing controller has published
+// SEW_PERMANENT_REVERSE_Y with a value; the picture was redrawn with the key and checked by eye.
 #include "ServiceRequestRecorder.h"
 #include "ServiceWindowFixture.h"
 
