@@ -40,12 +40,7 @@ protected:
     // The same, on the window thread (in a condition that settle reads).
     int sewingPageHere()
     {
-        UIF::CUIFCardDeck* deck = mainApp->getSewing()->getWindow()->getPageStack();
-        const auto& cards = deck->getCards();
-        for (size_t i = 0; i < cards.size(); ++i)
-            if (cards[i] == deck->getShownCard())
-                return static_cast<int>(i);
-        return -1;
+        return t52process::shownCardIndex(mainApp->getSewing()->getWindow()->getPageStack());
     }
     void touchNamed(const char* name)
     {

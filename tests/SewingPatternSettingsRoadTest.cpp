@@ -51,12 +51,7 @@ protected:
     // On the window thread: the sewing window's page shown.
     int pageHere()
     {
-        UIF::CUIFCardDeck* deck = mainApp->getSewing()->getWindow()->getPageStack();
-        const auto& cards = deck->getCards();
-        for (size_t i = 0; i < cards.size(); ++i)
-            if (cards[i] == deck->getShownCard())
-                return static_cast<int>(i);
-        return -1;
+        return t52process::shownCardIndex(mainApp->getSewing()->getWindow()->getPageStack());
     }
     PegPoint shown(const char* name)
     {

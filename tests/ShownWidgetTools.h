@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/peg/PegThing.h"
+#include "ui_framework/UIF/CUIFCardDeck.h"
 #include "ui_framework/UIF/CUIFWidget.h"
 #include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
 
@@ -11,6 +12,16 @@
 
 namespace t52process
 {
+
+// The index of a deck's shown card (-1: none shown).
+inline int shownCardIndex(UIF::CUIFCardDeck* deck)
+{
+    const auto& cards = deck->getCards();
+    for (size_t i = 0; i < cards.size(); ++i)
+        if (cards[i] == deck->getShownCard())
+            return static_cast<int>(i);
+    return -1;
+}
 
 // The centre, in the machine screen's coordinates, of the last widget named name that is on the
 // screen (in the tree below the window root, it and every widget above it visible); the last is
