@@ -6,6 +6,7 @@
 // beside the screen selects the stitch categories (501 Practical, 502 Decorative, 503 the
 // alphabets, 504 Buttonhole, 505 Quilt, 510 Personal, 522 the history), key 1 is the
 // favourite-function key, key 2 steps the needle to the right (function 7, released 9).
+#include "tests/ShownWidgetTools.h"
 #include "tests/T52UserInterfaceTools.h"
 
 #include "main_shaft/UMSI/CMsgUMSDriveState.h"
@@ -82,10 +83,7 @@ protected:
         int index = -1;
         onWin([&] {
             UIF::CUIFCardDeck* stack = mainApp->getSewing()->getWindow()->getPageStack();
-            const auto& cards = stack->getCards();
-            for (size_t i = 0; i < cards.size(); ++i)
-                if (cards[i] == stack->getShownCard())
-                    index = static_cast<int>(i);
+            index = t52process::shownCardIndex(stack);
         });
         return index;
     }

@@ -11,6 +11,7 @@
 // left without an owner by either run must be one of the README's table of the ids a run may
 // leave unpublished, each with the reason it is left. The ids the user interface's own sets own
 // are published with their factory values.
+#include "tests/ShownWidgetTools.h"
 #include "tests/T52UserInterfaceTools.h"
 
 #include "main_shaft/UMSI/CMsgUMSDriveState.h"
@@ -110,11 +111,7 @@ protected:
     {
         if (deck == nullptr)
             return -1;
-        const auto& cards = deck->getCards();
-        for (size_t i = 0; i < cards.size(); ++i)
-            if (cards[i] == deck->getShownCard())
-                return static_cast<int>(i);
-        return -1;
+        return t52process::shownCardIndex(deck);
     }
     // On the window thread: the setup page shown, the service menu card shown (-1: none, or a
     // test page), whether Sewing is the sub-application.

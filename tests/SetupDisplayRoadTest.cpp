@@ -12,6 +12,7 @@
 // the brightness box (its picture, minus, the bar at 85, the knob, plus, reset greyed at the
 // default), the light box with the switch off and nothing beside it, the welcome text box, and
 // the dialog bar with the LCD picture, the card keys (previous greyed), OK and ESC.
+#include "tests/ShownWidgetTools.h"
 #include "tests/XServerWindowTools.h"
 
 #include "parameters/PARI/CMsgPARParameterChanged.h"
@@ -70,10 +71,7 @@ protected:
             UIF::CUIFCardDeck* deck = window != nullptr ? window->getPageDeck() : nullptr;
             if (deck == nullptr)
                 return;
-            const auto& cards = deck->getCards();
-            for (size_t i = 0; i < cards.size(); ++i)
-                if (cards[i] == deck->getShownCard())
-                    index = static_cast<int>(i);
+            index = t52process::shownCardIndex(deck);
         });
         return index;
     }

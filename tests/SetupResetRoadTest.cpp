@@ -11,6 +11,7 @@
 // foot control, ui_setup_screen/tests/golden/setup_reset_settings.png, taken over as it is: the
 // all-settings and sewing-settings buttons over the wallpaper, the bar with the reset picture and
 // ESC; the X server shows what the headless screen draws.
+#include "tests/ShownWidgetTools.h"
 #include "tests/XServerWindowTools.h"
 
 #include "parameters/PARI/CMsgPARParameterChanged.h"
@@ -62,10 +63,7 @@ protected:
             }
             if (deck == nullptr)
                 return;
-            const auto& cards = deck->getCards();
-            for (size_t i = 0; i < cards.size(); ++i)
-                if (cards[i] == deck->getShownCard())
-                    index = static_cast<int>(i);
+            index = t52process::shownCardIndex(deck);
         });
         return index;
     }

@@ -18,6 +18,7 @@
 // with the setup icon and ESC), "setup_road_touch" is setup_touch_calibration.png (the large
 // calibration button, the bar with its icon, OK and ESC); the X server shows what the headless
 // screen draws.
+#include "tests/ShownWidgetTools.h"
 #include "tests/XServerWindowTools.h"
 
 #include "parameters/PARI/CMsgPARParameterChanged.h"
@@ -84,10 +85,7 @@ protected:
             UIF::CUIFCardDeck* deck = window != nullptr ? window->getPageDeck() : nullptr;
             if (deck == nullptr)
                 return;
-            const auto& cards = deck->getCards();
-            for (size_t i = 0; i < cards.size(); ++i)
-                if (cards[i] == deck->getShownCard())
-                    index = static_cast<int>(i);
+            index = t52process::shownCardIndex(deck);
         });
         return index;
     }
@@ -250,10 +248,7 @@ TEST_F(SetupScreenOnDisplay, TheMachinePagesArrowsLeadToTheTraceLogWhichIsWritte
                 UICKR7::CWindowDump::children(pages->getCards()[4]->getWidget())[0]);
             if (deck == nullptr)
                 return;
-            const auto& cards = deck->getCards();
-            for (size_t i = 0; i < cards.size(); ++i)
-                if (cards[i] == deck->getShownCard())
-                    index = static_cast<int>(i);
+            index = t52process::shownCardIndex(deck);
         });
         return index;
     };

@@ -12,7 +12,8 @@
 // 0.4 mm; the tie-up stitches ("Tie-up regular", Utility "6.xml") feed 0.3, -0.3, 0.3 and 0.3 mm
 // and keep the needle where it stands, so a tied-up seam's feeds begin 0.3, -0.3, 0.3, 0.3.
 #include "tests/SewingRoadSupport.h"
-#include "tests/T52UserInterfaceTools.h"
+#include "tests/SewingUserInterfaceTest.h"
+#include "tests/ShownWidgetTools.h"
 
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CParameter.h"
@@ -32,22 +33,10 @@
 namespace setupsewingsettingsroad
 {
 
-class SetupSewingSettingsRoad : public t52process::CBootedUserInterfaceTest
+class SetupSewingSettingsRoad : public t52sew::CSewingUserInterfaceTest
 {
 protected:
-    void onBooted() override
-    {
-        m_peer = std::make_unique<MSGITest::CTestThread>("SetupSewingRoad", 0);
-        m_peer->run([this] { m_probe = std::make_unique<t52sew::CSewingProbe>(); });
-    }
-    void TearDown() override
-    {
-        OXF::waitAllIdle();
-        if (m_peer)
-            m_peer->run([this] { m_probe.reset(); });
-        m_peer.reset();
-        t52process::CBootedUserInterfaceTest::TearDown();
-    }
+    SetupSewingSettingsRoad() : CSewingUserInterfaceTest("SetupSewingRoad") {}
 
     // On the window thread: the setup page shown (-1: no setup window).
     int setupPage()
@@ -56,11 +45,7 @@ protected:
         UIF::CUIFCardDeck* deck = window != nullptr ? window->getPageDeck() : nullptr;
         if (deck == nullptr)
             return -1;
-        const auto& cards = deck->getCards();
-        for (size_t i = 0; i < cards.size(); ++i)
-            if (cards[i] == deck->getShownCard())
-                return static_cast<int>(i);
-        return -1;
+        return t52process::shownCardIndex(deck);
     }
     bool sewing() { return mainApp->getCurrentSubApp() == mainApp->getSewing(); }
 
@@ -88,7 +73,7 @@ protected:
                    ? p->getValue(PARI::TEMP, true)->getFloat()
                    : -1000.0F;
     }
-    // The work feeds sent while the pedal is down for a seam of about two seconds.
+    // The work feeds of a zigzag seam sewn with the pedal for about two seconds.
     std::vector<double> feedsOfASeam()
     {
         // The zigzag touched in the stitch grid, as the seams of the machine's roads sew it.
@@ -96,14 +81,7 @@ protected:
         onWin([&] { cell = t52process::sewingGridCell(mainApp, "2"); });
         EXPECT_GE(cell.x, 0);
         touchScreen(cell.x, cell.y, 500);
-        m_probe->take();
-        clickPanel(kPanelPedal, 2000);
-        clickPanel(kPanelPedal, 2000);
-        std::vector<double> feeds;
-        for (const t52sew::SHeard& heard : m_probe->take())
-            if (heard.kind == "ffy")
-                feeds.push_back(heard.value);
-        return feeds;
+        return pedalSeamFeeds();
     }
     // Whether the seam's feeds begin with the four tie-up stitches (0.3, -0.3, 0.3, 0.3) and
     // go on with the zigzag's 0.4; false when every feed is the zigzag's.
@@ -122,9 +100,6 @@ protected:
         EXPECT_TRUE(first || zigzag) << "neither tied up nor the zigzag alone";
         return first;
     }
-
-    std::unique_ptr<MSGITest::CTestThread> m_peer;
-    std::unique_ptr<t52sew::CSewingProbe> m_probe;
 };
 
 // The tie-up switch decides whether the seam begins with the tie-up stitches: a seam with the

@@ -9,8 +9,8 @@
 // ("Quilt" 1.xml) carries no such output, so the sewing controller publishes the reverse switch
 // without a value and the key stays hidden.
 #include "tests/SewingRoadSupport.h"
+#include "tests/SewingUserInterfaceTest.h"
 #include "tests/ShownWidgetTools.h"
-#include "tests/T52UserInterfaceTools.h"
 
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CParameter.h"
@@ -31,22 +31,10 @@
 namespace sewingpatternsettingsroad
 {
 
-class SewingPatternSettingsRoad : public t52process::CBootedUserInterfaceTest
+class SewingPatternSettingsRoad : public t52sew::CSewingUserInterfaceTest
 {
 protected:
-    void onBooted() override
-    {
-        m_peer = std::make_unique<MSGITest::CTestThread>("PatternSettingsRoad", 0);
-        m_peer->run([this] { m_probe = std::make_unique<t52sew::CSewingProbe>(); });
-    }
-    void TearDown() override
-    {
-        OXF::waitAllIdle();
-        if (m_peer)
-            m_peer->run([this] { m_probe.reset(); });
-        m_peer.reset();
-        t52process::CBootedUserInterfaceTest::TearDown();
-    }
+    SewingPatternSettingsRoad() : CSewingUserInterfaceTest("PatternSettingsRoad") {}
 
     // On the window thread: the sewing window's page shown.
     int pageHere()
@@ -95,18 +83,6 @@ protected:
             << text;
         touchScreen(cell.x, cell.y, 500);
     }
-    // The work feeds sent while the pedal is down for a seam of about two seconds.
-    std::vector<double> feedsOfASeam()
-    {
-        m_probe->take();
-        clickPanel(kPanelPedal, 2000);
-        clickPanel(kPanelPedal, 2000);
-        std::vector<double> feeds;
-        for (const t52sew::SHeard& heard : m_probe->take())
-            if (heard.kind == "ffy")
-                feeds.push_back(heard.value);
-        return feeds;
-    }
     // Whether the seam has stitches and every one is fed by feed.
     static bool allFed(const std::vector<double>& feeds, double feed)
     {
@@ -115,9 +91,6 @@ protected:
             all = all && std::fabs(f - feed) < 1e-4;
         return all;
     }
-
-    std::unique_ptr<MSGITest::CTestThread> m_peer;
-    std::unique_ptr<t52sew::CSewingProbe> m_probe;
 };
 
 // The straight stitch: the key shows, off; the seam feeds forward. Touched on, the key's switch is
@@ -127,7 +100,7 @@ TEST_F(SewingPatternSettingsRoad, ThePermanentReverseKeySewsTheStraightStitchBac
     ASSERT_TRUE(bootStitchShown());
     ASSERT_NO_FATAL_FAILURE(touchStitch("1"));
     EXPECT_EQ(published(PARI::SEW_PERMANENT_REVERSE_Y), 0.0F) << "published off by the controller";
-    std::vector<double> feeds = feedsOfASeam();
+    std::vector<double> feeds = pedalSeamFeeds();
     EXPECT_TRUE(allFed(feeds, 2.5)) << "forward: " << ::testing::PrintToString(feeds);
 
     openPatternSettings();
@@ -135,14 +108,14 @@ TEST_F(SewingPatternSettingsRoad, ThePermanentReverseKeySewsTheStraightStitchBac
     touchNamed("w4569");
     EXPECT_TRUE(settle([] { return published(PARI::SEW_PERMANENT_REVERSE_Y) == 1.0F; }));
     leavePatternSettings();
-    feeds = feedsOfASeam();
+    feeds = pedalSeamFeeds();
     EXPECT_TRUE(allFed(feeds, -2.5)) << "reversed: " << ::testing::PrintToString(feeds);
 
     openPatternSettings();
     touchNamed("w4569");
     EXPECT_TRUE(settle([] { return published(PARI::SEW_PERMANENT_REVERSE_Y) == 0.0F; }));
     leavePatternSettings();
-    feeds = feedsOfASeam();
+    feeds = pedalSeamFeeds();
     EXPECT_TRUE(allFed(feeds, 2.5)) << "forward again: " << ::testing::PrintToString(feeds);
 }
 

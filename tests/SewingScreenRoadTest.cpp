@@ -16,6 +16,7 @@
 // loaded stitch's tension, so the tension button shows); on the first two the function bar's
 // feed-dog key offers to lower the feed dog, which the machine's set "MAC" has raised. The
 // clock reads 09:05.
+#include "tests/ShownWidgetTools.h"
 #include "tests/XServerWindowTools.h"
 
 #include "platform/win/WinHostWindow.h"
@@ -84,10 +85,7 @@ protected:
             const auto all = UICKR7::CWindowDump::widgets(window->getRoot());
             auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(
                 all.at(UICKR7::CUIWinSewingLayout::OuterDeckRow - 1));
-            const auto& cards = deck->getCards();
-            for (size_t i = 0; i < cards.size(); ++i)
-                if (cards[i] == deck->getShownCard())
-                    index = static_cast<int>(i);
+            index = t52process::shownCardIndex(deck);
         });
         return index;
     }
@@ -96,10 +94,7 @@ protected:
         int index = -1;
         onWin([&] {
             UIF::CUIFCardDeck* stack = window->getPageStack();
-            const auto& cards = stack->getCards();
-            for (size_t i = 0; i < cards.size(); ++i)
-                if (cards[i] == stack->getShownCard())
-                    index = static_cast<int>(i);
+            index = t52process::shownCardIndex(stack);
         });
         return index;
     }

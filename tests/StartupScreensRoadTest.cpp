@@ -11,6 +11,7 @@
 // the whole screen, a framed panel with its text in the middle, the dialog bar below its delimiter
 // line with "OK" on grey at 273, 196. embroidery_not_supported is the yellow screen with only
 // "Embroidery NOT supported!" in red in its middle, no hourglass through it.
+#include "tests/ShownWidgetTools.h"
 #include "tests/T52UserInterfaceTools.h"
 
 #include "machine_control/MACI/CMsgMACSystemModeChanged.h"
@@ -163,11 +164,7 @@ protected:
         auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(widgets.at(20));
         if (deck == nullptr)
             return -1;
-        const auto& cards = deck->getCards();
-        for (size_t i = 0; i < cards.size(); ++i)
-            if (cards[i] == deck->getShownCard())
-                return static_cast<int>(i);
-        return -1;
+        return t52process::shownCardIndex(deck);
     }
 };
 

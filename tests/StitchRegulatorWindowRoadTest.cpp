@@ -40,6 +40,7 @@
 // green square in the stitch display and in the snapshot (the controller stands at the pattern's
 // start jump; the marker once missing there was redrawn and checked by eye).
 #include "tests/RoadTestSupport.h"
+#include "tests/ShownWidgetTools.h"
 #include "tests/T52UserInterfaceTools.h"
 
 #include "machine_control/MACI/CMsgMACSystemModeChanged.h"
@@ -341,10 +342,7 @@ protected:
         onWin([&] {
             auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(at(deckRow));
             ASSERT_NE(deck, nullptr);
-            const auto& cards = deck->getCards();
-            for (size_t i = 0; i < cards.size(); ++i)
-                if (cards[i] == deck->getShownCard())
-                    index = static_cast<int>(i);
+            index = t52process::shownCardIndex(deck);
         });
         return index;
     }
