@@ -120,7 +120,9 @@ class CBuild
 public:
     explicit CBuild(STree& tree, std::shared_ptr<STree> shared = nullptr)
         : m_tree(tree), m_shared(std::move(shared)), m_layout(tree.layout), m_window(tree.window),
-          m_widgets(tree.widgets)
+          m_widgets(tree.widgets), m_index(tree.layout.looksOnDemand || tree.layout.cardsOnDemand
+                                               ? tree.layout.rowIndex.of(tree.layout.widgets)
+                                               : nullptr)
     {
     }
     CBuild(const CBuild&) = delete;
@@ -130,9 +132,11 @@ public:
     {
         const std::vector<SWidget>& rows = m_layout.widgets;
         TCSI_ASSERT_TEXT(!rows.empty(), "window layout without widgets");
-        for (size_t i = 0; i < rows.size(); ++i)
-            TCSI_ASSERT_TEXT(rows[i].number == static_cast<int>(i) + 1,
-                             "window layout rows are not numbered in build order");
+        // An index is only made of rows numbered in order.
+        if (!m_index)
+            for (size_t i = 0; i < rows.size(); ++i)
+                TCSI_ASSERT_TEXT(rows[i].number == static_cast<int>(i) + 1,
+                                 "window layout rows are not numbered in build order");
         TCSI_ASSERT_TEXT(rows[0].parent == 0, "window layout's first row is not the root");
         const size_t end = buildSubtree(0);
         TCSI_ASSERT_TEXT(end == rows.size(), "window layout row out of build order");
@@ -171,6 +175,8 @@ private:
     // The first row after the subtree of the row: the next whose parent lies before it.
     size_t subtreeEnd(size_t index) const
     {
+        if (m_index)
+            return m_index->ends[index];
         const std::vector<SWidget>& rows = m_layout.widgets;
         size_t next = index + 1;
         while (next < rows.size() && rows[next].parent >= rows[index].number)
@@ -336,6 +342,8 @@ private:
     // The number of rows whose parent is the row.
     int childCount(const SWidget& row) const
     {
+        if (m_index)
+            return static_cast<int>(m_index->children[static_cast<size_t>(row.number - 1)]);
         int count = 0;
         for (const SWidget& other : m_layout.widgets)
             if (other.parent == row.number)
@@ -553,6 +561,7 @@ private:
     const CWindowLayout& m_layout;
     UICI::IUIWinAdapter& m_window;
     std::vector<UIF::CUIFWidget*>& m_widgets;
+    const CLayoutRowIndex::SRows* m_index; // null: the rows are walked
 };
 
 UIF::CUIFWidget* CCardOnDemand::makeWidget() const
@@ -575,6 +584,45 @@ void applyKindAndColours(UIF::CUIFVisualAspect* aspect, const SAspect& aspectRow
 }
 
 } // namespace
+
+CLayoutRowIndex& CLayoutRowIndex::operator=(const CLayoutRowIndex& other)
+{
+    if (this != &other)
+        delete m_rows.exchange(nullptr);
+    return *this;
+}
+
+CLayoutRowIndex::~CLayoutRowIndex()
+{
+    delete m_rows.load();
+}
+
+const CLayoutRowIndex::SRows* CLayoutRowIndex::of(const std::vector<SWidget>& rows) const
+{
+    if (const SRows* made = m_rows.load(std::memory_order_acquire))
+        return made;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].number != static_cast<int>(i) + 1)
+            return nullptr;
+    auto made = std::make_unique<SRows>();
+    made->ends.resize(rows.size());
+    made->children.assign(rows.size(), 0);
+    for (size_t index = 0; index < rows.size(); ++index)
+    {
+        size_t next = index + 1;
+        while (next < rows.size() && rows[next].parent >= rows[index].number)
+            ++next;
+        made->ends[index] = static_cast<uint32_t>(next);
+        const int parent = rows[index].parent;
+        if (parent >= 1 && parent <= static_cast<int>(rows.size()))
+            ++made->children[static_cast<size_t>(parent - 1)];
+    }
+    // Two threads building the table's first windows at once: the first index stays.
+    const SRows* expected = nullptr;
+    if (m_rows.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel))
+        return made.release();
+    return expected;
+}
 
 UIF::IUIFBitmapProvider* CWindowBuilder::makeBitmap(const CWindowLayout& layout, const char* name)
 {

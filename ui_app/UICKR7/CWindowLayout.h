@@ -28,6 +28,7 @@
 
 #include "ui_framework/UIF/CUIFPlacement.h"
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -487,6 +488,32 @@ struct SBitmapName
     uint8_t b = 255;
 };
 
+// Where each row's subtree ends and how many children each row has, as CWindowBuilder reads
+// them: worked out once for a table that lives as long as the program, on its first build, so
+// that a build does not walk the whole table again for each deck and card (a message box's table
+// has some three hundred rows). A copy of the layout starts without it and works it out again.
+class CLayoutRowIndex
+{
+public:
+    struct SRows
+    {
+        std::vector<uint32_t> ends;     // the first row after the row's subtree
+        std::vector<uint32_t> children; // the rows whose parent is the row
+    };
+
+    CLayoutRowIndex() = default;
+    CLayoutRowIndex(const CLayoutRowIndex&) {}
+    CLayoutRowIndex& operator=(const CLayoutRowIndex& other);
+    ~CLayoutRowIndex();
+
+    // Made from the rows the first time it is asked for, on any thread; the rows must not change
+    // after that. Null for rows not numbered from 1 in their order (the build fails on them).
+    const SRows* of(const std::vector<SWidget>& rows) const;
+
+private:
+    mutable std::atomic<const SRows*> m_rows{nullptr};
+};
+
 struct CWindowLayout
 {
     static constexpr SBitmapName keyedBy(const char* name, uint8_t r, uint8_t g, uint8_t b)
@@ -519,6 +546,8 @@ struct CWindowLayout
     // others only if it comes to show them. The window must then outlive every moment a card of
     // its tree can be made; a row that refers to a row inside a card not yet made has it made.
     bool cardsOnDemand = false;
+    // Kept by the builder for a table with its looks or cards on demand.
+    CLayoutRowIndex rowIndex{};
 };
 
 } // namespace UICKR7

@@ -470,6 +470,38 @@ TEST(WindowBuilder, ADeckGetsItsMaximumAndChoosesItsCardByUserValue)
     }
 }
 
+// A table with its cards on demand keeps where its rows' subtrees end and how many cards its decks
+// have from its first build; a copy, or a table assigned another, works them out from its own
+// rows: a fourth card added to a copy of a table built before counts in the deck's maximum and is
+// chosen by its user value, and builds of the first table are unchanged.
+TEST(WindowBuilder, ACopiedOrAssignedTableWorksOutItsOwnRowsAgain)
+{
+    CWindowLayout three = deckLayout();
+    three.cardsOnDemand = true;
+    CWindowLayout four = three;
+    four.widgets.push_back(CWindowFrame::page(6, 2, false).userValue(40));
+    CWindowLayout assigned = three;
+    const auto check = [](const CWindowLayout& layout, float value, float maximum, int shownRow) {
+        CDeckWindow window;
+        window.model->setValue(value);
+        std::unique_ptr<UIF::CUIFWidget> root(CWindowBuilder::build(layout, window));
+        EXPECT_EQ(window.model->getMaximum(), maximum);
+        auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(CWindowDump::children(root.get()).at(0));
+        ASSERT_NE(deck, nullptr);
+        UIF::CUIFCardDeck::CCard* shown = deck->getShownCard();
+        ASSERT_NE(shown, nullptr);
+        // The card's subtree is its page alone: its widget is the page built on demand.
+        EXPECT_EQ(shown->getWidget()->getUserValue(), static_cast<float>(10 * (shownRow - 2)));
+        EXPECT_EQ(CWindowDump::widgets(root.get()).size(), layout.widgets.size());
+    };
+    check(three, 30, 6, 5);
+    check(assigned, 30, 6, 5);
+    check(four, 40, 7, 6);
+    assigned = four;
+    check(assigned, 40, 7, 6);
+    check(three, 20, 6, 4);
+}
+
 // A button's enable model comes from the window's logic: the button takes clicks only while that
 // model is enabled too.
 TEST(WindowBuilder, AButtonIsGatedByTheEnableModelItsLogicHandsOut)
@@ -626,9 +658,12 @@ TEST(WindowBuilderDeathTest, TablesThatBreakTheBuildOrderAreBrokenInvariants)
                           {CWindowFrame::root(1, 1), CWindowFrame::page(2, 1, true),
                            CWindowFrame::page(3, 1, false), CWindowFrame::page(4, 2, false)}}),
                  "row out of build order");
-    // Rows not numbered in order.
+    // Rows not numbered in order, in a table built at once or with its cards on demand.
     EXPECT_DEATH(buildOf({{}, {CWindowFrame::root(1, 1), CWindowFrame::page(3, 1, false)}}),
                  "rows are not numbered in build order");
+    CWindowLayout onDemand{{}, {CWindowFrame::root(1, 1), CWindowFrame::page(3, 1, false)}};
+    onDemand.cardsOnDemand = true;
+    EXPECT_DEATH(buildOf(onDemand), "rows are not numbered in build order");
     // A picture the window's list lacks.
     EXPECT_DEATH(buildOf({{}, {CWindowFrame::root(1, 1, "ESC")}}),
                  "names a picture its layout does not list");
