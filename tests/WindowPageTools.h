@@ -21,6 +21,7 @@
 // All helpers are called on the test's thread; the ones marked "window thread" run inside onWin.
 #pragma once
 
+#include "tests/ShownWidgetTools.h"
 #include "tests/T52UserInterfaceTools.h"
 
 #include "parameters/PARI/CMsgPARParameterChanged.h"
@@ -189,13 +190,7 @@ protected:
     // The shown card's index of a deck (-1: none); window thread.
     static int shownIndex(UIF::CUIFCardDeck* deck)
     {
-        if (deck == nullptr || deck->getShownCard() == nullptr)
-            return -1;
-        const auto& cards = deck->getCards();
-        for (size_t i = 0; i < cards.size(); ++i)
-            if (cards[i] == deck->getShownCard())
-                return static_cast<int>(i);
-        return -1;
+        return deck == nullptr ? -1 : t52process::shownCardIndex(deck);
     }
     // A widget's child by build order, a deck's card by index, the deck's shown card (-1: none);
     // window thread.
