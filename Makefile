@@ -7,7 +7,9 @@
 
 JOBS ?= $(shell nproc)
 # The suites wait far more than they compute (a booted machine's test keeps about a seventh of a
-# processor busy), so CTest runs three tests a processor, at most 16 at once (memory).
+# processor busy), so CTest runs three tests a processor, at most 16 at once (memory). A fresh
+# build folder's CTest starts the entries that took longest first, from their seconds measured on
+# 8 cores (`.ci/test-costs`, see `tools/test-costs`); after its first run it keeps its own record.
 TEST_JOBS ?= $(shell n=$$(( $(JOBS) * 3 )); [ $$n -gt 16 ] && n=16; echo $$n)
 # ccache (used by the build when present): paths below the source root count relative to it and
 # the build folder is not hashed, so clones in other folders share hits. The test programs
@@ -36,6 +38,7 @@ run: build
 	cd build && ./t52sim
 
 test: build
+	@tools/test-costs seed build .ci/test-costs/default
 	ctest --preset default -j $(TEST_JOBS)
 
 # Every test program once more, whole, in one process (as a developer runs it): a test that
@@ -52,11 +55,13 @@ check: asan tsan
 asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
+	@tools/test-costs seed build-asan .ci/test-costs/asan
 	ctest --preset asan -j $(TEST_JOBS)
 
 tsan: deps
 	cmake --preset tsan >/dev/null
 	cmake --build --preset tsan -j $(JOBS)
+	@tools/test-costs seed build-tsan .ci/test-costs/tsan
 	ctest --preset tsan -j $(TEST_JOBS)
 
 bench: deps

@@ -1,6 +1,10 @@
 # The entries on a virtual X server take the "x11" lock: one at a time (each starts a server of its
 # own, and xvfb-run's choice of a free display number is not safe against another's), beside the
-# other tests. Closing the host window on a real X server ends the machine in order.
+# other tests. Their COST, above every measured one, starts the first of them first and each next
+# one as soon as the lock is free: one after the other they take longer than most programs' shares.
+# They are inside the data folder's check like every test (which also puts them at the level of
+# the other tests in CTest's order: without, they would start after all of those had started).
+# Closing the host window on a real X server ends the machine in order.
 find_program(T52_XVFB_RUN xvfb-run)
 if(T52_XVFB_RUN AND TARGET t52sim)
   add_test(NAME WindowCloseEndsTheMachine
@@ -10,19 +14,19 @@ if(T52_XVFB_RUN AND TARGET t52sim)
   # The display libraries (SDL2, D-Bus, the X client libraries) keep allocations to the end of
   # the process, which the leak checker of the sanitizer build counts; our own leaks are checked
   # by every other test.
-  set_tests_properties(WindowCloseEndsTheMachine PROPERTIES LABELS "system;x11" TIMEOUT 120 RESOURCE_LOCK x11
+  set_tests_properties(WindowCloseEndsTheMachine PROPERTIES LABELS "system;x11" TIMEOUT 120 RESOURCE_LOCK x11 COST 1000 FIXTURES_REQUIRED T52DataFolder
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
   # The simulator panel on a real X server: the whole program clicked with xdotool, and the
   # booted road of the panel's test on the SDL window instead of the headless one.
   add_test(NAME SimulatorPanelOnXvfb
            COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24 -noreset"
                    sh ${CMAKE_SOURCE_DIR}/tests/x11/simulator_panel.sh ${CMAKE_BINARY_DIR})
-  set_tests_properties(SimulatorPanelOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 180 RESOURCE_LOCK x11
+  set_tests_properties(SimulatorPanelOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 180 RESOURCE_LOCK x11 COST 1000 FIXTURES_REQUIRED T52DataFolder
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
   add_test(NAME SimulatorPanelRoadOnXvfb
            COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24 -noreset"
                    $<TARGET_FILE:${tgt}> --gtest_filter=SimulatorPanelRoad.*)
-  set_tests_properties(SimulatorPanelRoadOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 300 RESOURCE_LOCK x11
+  set_tests_properties(SimulatorPanelRoadOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 300 RESOURCE_LOCK x11 COST 1000 FIXTURES_REQUIRED T52DataFolder
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;T52_HEADLESS=0;T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR}")
 endif()
 
@@ -32,7 +36,7 @@ if(T52_XVFB_RUN)
   add_test(NAME SystemModeWindowOnXvfb
            COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24 -noreset" $<TARGET_FILE:${tgt}>
                    "--gtest_filter=SystemModeOnDisplay.*")
-  set_tests_properties(SystemModeWindowOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 180 RESOURCE_LOCK x11
+  set_tests_properties(SystemModeWindowOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 180 RESOURCE_LOCK x11 COST 1000 FIXTURES_REQUIRED T52DataFolder
     ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR};T52_HEADLESS=0;T52_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/system-mode-x11.registry;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endif()
@@ -43,7 +47,7 @@ if(T52_XVFB_RUN)
   add_test(NAME SewingScreenOnXvfb
            COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24 -noreset" $<TARGET_FILE:${tgt}>
                    "--gtest_filter=SewingScreenOnDisplay.*")
-  set_tests_properties(SewingScreenOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 180 RESOURCE_LOCK x11
+  set_tests_properties(SewingScreenOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 180 RESOURCE_LOCK x11 COST 1000 FIXTURES_REQUIRED T52DataFolder
     ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR};T52_HEADLESS=0;T52_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/sewing-screen-x11.registry;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endif()
@@ -55,7 +59,7 @@ if(T52_XVFB_RUN)
   add_test(NAME ServiceScreenOnXvfb
            COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24 -noreset" $<TARGET_FILE:${tgt}>
                    "--gtest_filter=ServiceScreenOnDisplay.*")
-  set_tests_properties(ServiceScreenOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 180 RESOURCE_LOCK x11
+  set_tests_properties(ServiceScreenOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 180 RESOURCE_LOCK x11 COST 1000 FIXTURES_REQUIRED T52DataFolder
     ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR};T52_HEADLESS=0;T52_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/service-screen-x11.registry;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endif()
@@ -68,7 +72,7 @@ if(T52_XVFB_RUN)
   add_test(NAME SetupScreenOnXvfb
            COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24 -noreset" $<TARGET_FILE:${tgt}>
                    "--gtest_filter=SetupScreenOnDisplay.*")
-  set_tests_properties(SetupScreenOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 180 RESOURCE_LOCK x11
+  set_tests_properties(SetupScreenOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 180 RESOURCE_LOCK x11 COST 1000 FIXTURES_REQUIRED T52DataFolder
     ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR};T52_HEADLESS=0;T52_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/setup-screen-x11.registry;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endif()
@@ -79,7 +83,7 @@ if(T52_XVFB_RUN)
   add_test(NAME SetupResetOnXvfb
            COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24 -noreset" $<TARGET_FILE:${tgt}>
                    "--gtest_filter=SetupResetOnDisplay.*")
-  set_tests_properties(SetupResetOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 180 RESOURCE_LOCK x11
+  set_tests_properties(SetupResetOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 180 RESOURCE_LOCK x11 COST 1000 FIXTURES_REQUIRED T52DataFolder
     ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR};T52_HEADLESS=0;T52_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/setup-reset-x11.registry;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endif()
@@ -90,7 +94,7 @@ if(T52_XVFB_RUN)
   add_test(NAME SetupDisplayOnXvfb
            COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24 -noreset" $<TARGET_FILE:${tgt}>
                    "--gtest_filter=SetupDisplayOnDisplay.*")
-  set_tests_properties(SetupDisplayOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 180 RESOURCE_LOCK x11
+  set_tests_properties(SetupDisplayOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 180 RESOURCE_LOCK x11 COST 1000 FIXTURES_REQUIRED T52DataFolder
     ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR};T52_HEADLESS=0;T52_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/setup-display-x11.registry;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endif()
@@ -102,7 +106,7 @@ if(T52_XVFB_RUN)
   add_test(NAME ServiceByKeyOnXvfb
            COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24 -noreset" $<TARGET_FILE:${tgt}>
                    "--gtest_filter=ServiceByKeyOnDisplay.*")
-  set_tests_properties(ServiceByKeyOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 300 RESOURCE_LOCK x11
+  set_tests_properties(ServiceByKeyOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 300 RESOURCE_LOCK x11 COST 1000 FIXTURES_REQUIRED T52DataFolder
     ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR};T52_HEADLESS=0;T52_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/service-by-key-x11.registry;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endif()
@@ -112,7 +116,7 @@ if(T52_XVFB_RUN AND TARGET t52sim)
   add_test(NAME MachineWindowOnXvfb
            COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24 -noreset" $<TARGET_FILE:${tgt}>
                    "--gtest_filter=MachineWindowOnDisplay.*:HostWindowRoadOnDisplay.*")
-  set_tests_properties(MachineWindowOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 300 RESOURCE_LOCK x11
+  set_tests_properties(MachineWindowOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 300 RESOURCE_LOCK x11 COST 1000 FIXTURES_REQUIRED T52DataFolder
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR};T52_HEADLESS=0;T52_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/machine-window-x11.registry"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endif()
