@@ -220,9 +220,10 @@ TEST_P(ServicePageAdjustmentsClicks, OKAndESCAskInTheirOrder)
             return onWinGet<int>(
                 [&] { return static_cast<int>(window->getModelState()->getValue()); });
         };
-        for (int ms = 0; ms < 30000 && (state() == 1 || state() == 2); ms += 10)
+        // Passed is state 3; before the script's first step the state is still the idle 0.
+        for (int ms = 0; ms < 30000 && state() != 3; ms += 10)
             stepMs(10);
-        ASSERT_NE(state(), 1) << "the calibration ended";
+        ASSERT_EQ(state(), 3) << "the calibration passed";
     }
     recordRequests();
     for (const auto& [x, y] : row.touches)

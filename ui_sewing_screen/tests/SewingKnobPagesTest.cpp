@@ -13,7 +13,8 @@
 //
 // The golden pictures were drawn on their first run and checked by eye: the feed card with its two
 // empty drawings, the knob displays and the tabs; the upper-feed card reading "3" beside the knob,
-// the red bar over the blue feed dog; the needle page with "2.0" cyan and the 8.0 greyed; the
+// the red bar over the blue feed dog; the needle page with "2.0" cyan and the 8.0 enabled, as
+// the needle's range 0 to 9 allows (redrawn when the rows took the machine's range); the
 // tension page with the middle picture and the red bars, then deviated (a bigger picture, the
 // default bar grey) with the offset panel framed below; the pressure page with its scale, then
 // the raised foot over the fabric and the raised-foot icon in the bar; the pattern angle page

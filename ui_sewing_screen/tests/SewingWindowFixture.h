@@ -363,8 +363,9 @@ private:
 // The parameters of the knob pages (balance, needle and stitch plate, thread tension,
 // presser-foot pressure, the orientation angles), each at its default: the balances 0 within
 // -1 to 1 and the upper feed's within -10 to 10 (room for a whole turn of 8), no sideways
-// motion, the standard needle within 0 to 6.5 and the 9 mm plate (the machine's set
-// "UIISettings" publishes both first, the needle within 0 to 9),
+// motion, the standard needle within 0 to 9 and the 9 mm plate (as the machine's set
+// "UIISettings" publishes both: it answers the needle's requests too, so the two owners agree on
+// its limits whichever answers last),
 // the tension 5 within 0 to 10 with the offset 0 within -2 to 2, the pressure 0.5 within -1 to
 // 3, and both angles 0 within 0 to 360 (one knob tick of 96 a turn is one degree).
 inline std::vector<SParameterRow> knobPageParameters()
@@ -375,7 +376,7 @@ inline std::vector<SParameterRow> knobPageParameters()
         {PARI::SEW_BALANCE_Y, R::eFloat, 0.0F, -1.0F, 1.0F},
         {PARI::SEW_BALANCE_UPPER_Y, R::eFloat, 0.0F, -10.0F, 10.0F},
         {PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION, R::eBool, 0.0F, 0.0F, 1.0F},
-        {PARI::TAV_NEEDLE_WIDTH, R::eFloat, 0.0F, 0.0F, 6.5F},
+        {PARI::TAV_NEEDLE_WIDTH, R::eFloat, 0.0F, 0.0F, 9.0F},
         {PARI::TAV_STITCH_PLATE_WIDTH, R::eFloat, 9.0F, 0.0F, 9.0F},
         {PARI::SEW_THREAD_TENSION, R::eFloat, 5.0F, 0.0F, 10.0F},
         {PARI::SEW_THREAD_TENSION_OFFSET, R::eFloat, 0.0F, -2.0F, 2.0F},
