@@ -1,5 +1,7 @@
 #include "emulator/PFE/CRotor.h"
 
+#include "platform/oxf/OMThread.h"
+
 namespace PFE
 {
 
@@ -17,6 +19,9 @@ void CRotor::resolveOperands()
 
 void CRotor::receive(const CMsgPFETick&)
 {
+    // The turn's reports reach each listener's thread in one wake-up, given once the
+    // propagation mutex is free again.
+    OMThread::DeferredWakes burst;
     CMutexGuard guard(getPropagationMutex());
     if (m_firstTick)
     {

@@ -2,6 +2,7 @@
 
 #include "ExternalSource/PrecompiledHeader/CMutex.h"
 #include "ExternalSource/PrecompiledHeader/RcPtrImpl.h"
+#include "platform/oxf/OMThread.h"
 #include "runtime/MSGI/CMyTimerFactory.h"
 #include "runtime/MSGI/CPendingMessages.h"
 #include "runtime/MSGI/MsgTimerTicks.h"
@@ -227,6 +228,9 @@ void CMsgTimer::onTick()
     }
     s_tickCount.fetch_add(1, std::memory_order_relaxed);
     CMsgTimerService& service = msgTimerService();
+    // The receivers' threads are woken once every timer due is posted and the service is free
+    // again: woken one by one, each would take the processor from the tick in turn.
+    OMThread::DeferredWakes allDue;
     CMutexGuard guard(service.mutex);
     for (uint8_t i = 0; i < service.activeCount; ++i)
     {
