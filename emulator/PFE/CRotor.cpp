@@ -19,10 +19,9 @@ void CRotor::resolveOperands()
 
 void CRotor::receive(const CMsgPFETick&)
 {
-    // The turn's reports reach each listener's thread in one wake-up, given once the
-    // propagation mutex is free again.
-    OMThread::DeferredWakes burst;
     CMutexGuard guard(getPropagationMutex());
+    // The turn's reports reach each listener's thread in one wake-up.
+    OMThread::DeferredWakes burst;
     if (m_firstTick)
     {
         m_firstTick = false;

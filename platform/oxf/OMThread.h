@@ -102,7 +102,7 @@ public:
     // then wakes it once, with the whole burst queued, where each event would have woken it
     // (and, sharing a processor, let it take that one event before the burst went on). The
     // events are queued, counted and ordered as ever; only the wake-ups wait. For code that
-    // waits for no other thread while it lives.
+    // waits for no other thread while it lives, and whose receiving threads outlive it.
     class DeferredWakes
     {
     public:
