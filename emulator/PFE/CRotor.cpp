@@ -1,5 +1,7 @@
 #include "emulator/PFE/CRotor.h"
 
+#include "platform/oxf/OMThread.h"
+
 namespace PFE
 {
 
@@ -18,6 +20,8 @@ void CRotor::resolveOperands()
 void CRotor::receive(const CMsgPFETick&)
 {
     CMutexGuard guard(getPropagationMutex());
+    // The turn's reports reach each listener's thread in one wake-up.
+    OMThread::DeferredWakes burst;
     if (m_firstTick)
     {
         m_firstTick = false;

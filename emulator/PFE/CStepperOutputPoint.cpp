@@ -3,6 +3,7 @@
 #include "emulator/PFE/CExpressionError.h"
 #include "io/IOPI/IDigitalInput.h"
 #include "io/IOPI/IInterruptCB.h"
+#include "platform/oxf/OMThread.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <algorithm>
@@ -348,7 +349,11 @@ bool CStepperOutputPoint::doExecuteMotion(IOPI::IInterruptCB* done)
     listener.active = true;
     int32_t steps = listener.steps;
     int32_t time = listener.time;
-    listener.strategy->calculate(steps, time, &listener);
+    {
+        // The whole ramp's reports reach each listener's thread in one wake-up.
+        OMThread::DeferredWakes burst;
+        listener.strategy->calculate(steps, time, &listener);
+    }
     const bool completed = steps == 0 && listener.currentTableSet && listener.currentTableUsed;
     if (completed && done != nullptr)
     {

@@ -16,11 +16,23 @@
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
 
 thread_local OMThread* t_currentThread = nullptr;
+
+// The wake-ups the calling thread holds (OMThread::DeferredWakes), one place per thread woken.
+struct HeldWakes
+{
+    static constexpr int kPlaces = 32;
+    int depth = 0;
+    int count = 0;
+    OMThread* threads[kPlaces] = {};
+    bool wakes[kPlaces] = {};
+};
+thread_local HeldWakes t_heldWakes;
 
 // How long a thread that has run dry watches for the next event before it sleeps. A wake-up from
 // a sleep costs the sender a system call and the sleeper a return from an idle processor, several
@@ -326,9 +338,57 @@ void OMThread::announceQueued(std::unique_lock<std::mutex>& lock, OMReactive* re
     if (const int work = (m_counting ? 1 : 0) + (wake ? 1 : 0); work > 0)
         oxf::Activity::add(work);
     lock.unlock();
+    if (deferWake(wake))
+        return;
     if (wake)
         m_wakeup.notify_one();
     onEventQueued();
+}
+
+bool OMThread::deferWake(bool wake)
+{
+    HeldWakes& held = t_heldWakes;
+    if (held.depth == 0)
+        return false;
+    for (int i = 0; i < held.count; ++i)
+        if (held.threads[i] == this)
+        {
+            held.wakes[i] = held.wakes[i] || wake;
+            return true;
+        }
+    if (held.count == HeldWakes::kPlaces)
+        return false;
+    held.threads[held.count] = this;
+    held.wakes[held.count] = wake;
+    ++held.count;
+    return true;
+}
+
+void OMThread::giveDeferredWake(bool wake)
+{
+    if (wake)
+        m_wakeup.notify_one();
+    onEventQueued();
+}
+
+OMThread::DeferredWakes::DeferredWakes()
+{
+    ++t_heldWakes.depth;
+}
+
+OMThread::DeferredWakes::~DeferredWakes()
+{
+    HeldWakes& held = t_heldWakes;
+    if (--held.depth > 0)
+        return;
+    // Taken out first: a thread's queued call may queue again.
+    const int count = std::exchange(held.count, 0);
+    OMThread* threads[HeldWakes::kPlaces];
+    bool wakes[HeldWakes::kPlaces];
+    std::copy_n(held.threads, count, threads);
+    std::copy_n(held.wakes, count, wakes);
+    for (int i = 0; i < count; ++i)
+        threads[i]->giveDeferredWake(wakes[i]);
 }
 
 bool OMThread::joinLast(OMReactive* receiver, JoinFn join, void* item)

@@ -97,6 +97,21 @@ public:
     uint32_t getOsId() const { return m_osId.load(); }
     bool isRunning() const;
 
+    // Holds, while it lives on the calling thread, the wake-ups of the threads it queues events
+    // to, and gives them when the outermost one ends: a burst of events for a sleeping thread
+    // then wakes it once, with the whole burst queued, where each event would have woken it
+    // (and, sharing a processor, let it take that one event before the burst went on). The
+    // events are queued, counted and ordered as ever; only the wake-ups wait. For code that
+    // waits for no other thread while it lives, and whose receiving threads outlive it.
+    class DeferredWakes
+    {
+    public:
+        DeferredWakes();
+        ~DeferredWakes();
+        DeferredWakes(const DeferredWakes&) = delete;
+        DeferredWakes& operator=(const DeferredWakes&) = delete;
+    };
+
     // The framework's main (dispatcher) thread; null outside OXF::init .. OXF::end.
     static OMThread* getMainThread();
     // The framework thread whose loop runs on the calling thread, or null.
@@ -115,9 +130,10 @@ protected:
     // The thread body: the event loop, unless a subclass supplies its own (which serves the
     // queue through dispatchNext and waitForEvents).
     virtual void execute() { loop(nullptr); }
-    // Called after every event queued to this thread and when the thread is asked to stop, on
-    // the calling thread, outside the lock: a thread that waits elsewhere than in waitForEvents
-    // wakes its wait from here.
+    // Called after every event queued to this thread (once for a burst whose sender held its
+    // wake-ups, DeferredWakes) and when the thread is asked to stop, on the calling thread,
+    // outside the lock: a thread that waits elsewhere than in waitForEvents wakes its wait from
+    // here.
     virtual void onEventQueued() {}
     // Offered every event before it goes to its reactive; true when the thread took it itself
     // (it then disposes of it).
@@ -198,6 +214,11 @@ private:
     void noteJoin();
     // Under the lock: whether this queuing must notify the sleeping thread.
     bool takeWake();
+    // Notes the wake-up and the queued call for the calling thread's deferred wakes; false when
+    // none are being held (or no place is left): the caller then gives them itself.
+    bool deferWake(bool wake);
+    // Gives a wake-up held by DeferredWakes.
+    void giveDeferredWake(bool wake);
     // Brackets a timed wait of this thread on the virtual clock: nothing queued here can be
     // taken before the clock moves, so the queued events are not work meanwhile (else stepping
     // the clock would wait for them for ever).

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 std::unique_ptr<WinHostWindow> winOpenSdlWindow(const std::string& title, int x, int y, int width,
                                                 int height);
@@ -112,7 +113,11 @@ void WinHostWindow::wake()
 {
     {
         std::lock_guard<std::mutex> lock(m_eventMutex);
-        m_woken = true;
+        // A wake not yet taken already woke the wait (or will find it before it blocks): the
+        // window thread's senders call this for every event they queue, and a notify or a host
+        // event for each of them cost each sender a system call.
+        if (std::exchange(m_woken, true))
+            return;
     }
     m_eventCv.notify_all();
     interruptWait();

@@ -2,6 +2,7 @@
 
 #include "ExternalSource/PrecompiledHeader/CMutex.h"
 #include "ExternalSource/PrecompiledHeader/RcPtrImpl.h"
+#include "platform/oxf/OMThread.h"
 #include "runtime/MSGI/CMyTimerFactory.h"
 #include "runtime/MSGI/CPendingMessages.h"
 #include "runtime/MSGI/MsgTimerTicks.h"
@@ -228,6 +229,10 @@ void CMsgTimer::onTick()
     s_tickCount.fetch_add(1, std::memory_order_relaxed);
     CMsgTimerService& service = msgTimerService();
     CMutexGuard guard(service.mutex);
+    // The receivers' threads are woken once every timer due is posted: woken one by one, each
+    // would take the processor from the tick in turn. Still under the service's lock, as before:
+    // a receiver that stops its timer under it may then delete its thread.
+    OMThread::DeferredWakes allDue;
     for (uint8_t i = 0; i < service.activeCount; ++i)
     {
         CMsgTimerSlot& slot = service.slots[service.active[i]];
