@@ -114,6 +114,24 @@ private:
     size_t m_row;
 };
 
+// Whether the rows are numbered in build order (1, 2, ...).
+bool numberedInOrder(const std::vector<SWidget>& rows)
+{
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].number != static_cast<int>(i) + 1)
+            return false;
+    return true;
+}
+
+// The first row after the subtree of the row: the next whose parent lies before it.
+size_t walkSubtreeEnd(const std::vector<SWidget>& rows, size_t index)
+{
+    size_t next = index + 1;
+    while (next < rows.size() && rows[next].parent >= rows[index].number)
+        ++next;
+    return next;
+}
+
 // One build over a tree: the whole tree from its root, or one card's subtree.
 class CBuild
 {
@@ -134,9 +152,8 @@ public:
         TCSI_ASSERT_TEXT(!rows.empty(), "window layout without widgets");
         // An index is only made of rows numbered in order.
         if (!m_index)
-            for (size_t i = 0; i < rows.size(); ++i)
-                TCSI_ASSERT_TEXT(rows[i].number == static_cast<int>(i) + 1,
-                                 "window layout rows are not numbered in build order");
+            TCSI_ASSERT_TEXT(numberedInOrder(rows),
+                             "window layout rows are not numbered in build order");
         TCSI_ASSERT_TEXT(rows[0].parent == 0, "window layout's first row is not the root");
         const size_t end = buildSubtree(0);
         TCSI_ASSERT_TEXT(end == rows.size(), "window layout row out of build order");
@@ -175,13 +192,7 @@ private:
     // The first row after the subtree of the row: the next whose parent lies before it.
     size_t subtreeEnd(size_t index) const
     {
-        if (m_index)
-            return m_index->ends[index];
-        const std::vector<SWidget>& rows = m_layout.widgets;
-        size_t next = index + 1;
-        while (next < rows.size() && rows[next].parent >= rows[index].number)
-            ++next;
-        return next;
+        return m_index ? m_index->ends[index] : walkSubtreeEnd(m_layout.widgets, index);
     }
 
     // Builds the row and its children, which follow it in the table; returns the first row
@@ -601,18 +612,14 @@ const CLayoutRowIndex::SRows* CLayoutRowIndex::of(const std::vector<SWidget>& ro
 {
     if (const SRows* made = m_rows.load(std::memory_order_acquire))
         return made;
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].number != static_cast<int>(i) + 1)
-            return nullptr;
+    if (!numberedInOrder(rows))
+        return nullptr;
     auto made = std::make_unique<SRows>();
     made->ends.resize(rows.size());
     made->children.assign(rows.size(), 0);
     for (size_t index = 0; index < rows.size(); ++index)
     {
-        size_t next = index + 1;
-        while (next < rows.size() && rows[next].parent >= rows[index].number)
-            ++next;
-        made->ends[index] = static_cast<uint32_t>(next);
+        made->ends[index] = static_cast<uint32_t>(walkSubtreeEnd(rows, index));
         const int parent = rows[index].parent;
         if (parent >= 1 && parent <= static_cast<int>(rows.size()))
             ++made->children[static_cast<size_t>(parent - 1)];
