@@ -286,6 +286,14 @@ endfunction()
 # The build's data folder is recorded before the first test program runs and compared after the
 # last: every test program requires the fixture, so CTest orders the two around them, also for a
 # selection (-R) of them. A difference fails DataFolderUnchanged, naming each file.
+# An entry on a virtual X server: the "x11" lock (one at a time, each starts a server of its own),
+# a cost above every measured one so the lock's chain starts first, and the data folder's check
+# around it like every test.
+function(t52_x11_entry test label)
+  set_tests_properties(${test} PROPERTIES LABELS "${label};x11" RESOURCE_LOCK x11 COST 1000
+                       FIXTURES_REQUIRED T52DataFolder)
+endfunction()
+
 function(t52_add_data_folder_check)
   set(script ${CMAKE_SOURCE_DIR}/tools/datafolder_check.py)
   set(list ${CMAKE_BINARY_DIR}/AppData.before-tests)

@@ -14,20 +14,23 @@ if(T52_XVFB_RUN AND TARGET t52sim)
   # The display libraries (SDL2, D-Bus, the X client libraries) keep allocations to the end of
   # the process, which the leak checker of the sanitizer build counts; our own leaks are checked
   # by every other test.
-  set_tests_properties(WindowCloseEndsTheMachine PROPERTIES LABELS "system;x11" TIMEOUT 120 RESOURCE_LOCK x11 COST 1000 FIXTURES_REQUIRED T52DataFolder
+  set_tests_properties(WindowCloseEndsTheMachine PROPERTIES TIMEOUT 120
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+  t52_x11_entry(WindowCloseEndsTheMachine system)
   # The simulator panel on a real X server: the whole program clicked with xdotool, and the
   # booted road of the panel's test on the SDL window instead of the headless one.
   add_test(NAME SimulatorPanelOnXvfb
            COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24 -noreset"
                    sh ${CMAKE_SOURCE_DIR}/tests/x11/simulator_panel.sh ${CMAKE_BINARY_DIR})
-  set_tests_properties(SimulatorPanelOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 180 RESOURCE_LOCK x11 COST 1000 FIXTURES_REQUIRED T52DataFolder
+  set_tests_properties(SimulatorPanelOnXvfb PROPERTIES TIMEOUT 180
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+  t52_x11_entry(SimulatorPanelOnXvfb system)
   add_test(NAME SimulatorPanelRoadOnXvfb
            COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24 -noreset"
                    $<TARGET_FILE:${tgt}> --gtest_filter=SimulatorPanelRoad.*)
-  set_tests_properties(SimulatorPanelRoadOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 300 RESOURCE_LOCK x11 COST 1000 FIXTURES_REQUIRED T52DataFolder
+  set_tests_properties(SimulatorPanelRoadOnXvfb PROPERTIES TIMEOUT 300
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;T52_HEADLESS=0;T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  t52_x11_entry(SimulatorPanelRoadOnXvfb system)
 endif()
 
 # The system-mode window of the machine booted in the test's process, on its real host window
@@ -36,9 +39,10 @@ if(T52_XVFB_RUN)
   add_test(NAME SystemModeWindowOnXvfb
            COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24 -noreset" $<TARGET_FILE:${tgt}>
                    "--gtest_filter=SystemModeOnDisplay.*")
-  set_tests_properties(SystemModeWindowOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 180 RESOURCE_LOCK x11 COST 1000 FIXTURES_REQUIRED T52DataFolder
+  set_tests_properties(SystemModeWindowOnXvfb PROPERTIES TIMEOUT 180
     ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR};T52_HEADLESS=0;T52_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/system-mode-x11.registry;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  t52_x11_entry(SystemModeWindowOnXvfb system)
 endif()
 
 # The sewing screen of the machine booted in the test's process, on its real host window on an X
@@ -47,9 +51,10 @@ if(T52_XVFB_RUN)
   add_test(NAME SewingScreenOnXvfb
            COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24 -noreset" $<TARGET_FILE:${tgt}>
                    "--gtest_filter=SewingScreenOnDisplay.*")
-  set_tests_properties(SewingScreenOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 180 RESOURCE_LOCK x11 COST 1000 FIXTURES_REQUIRED T52DataFolder
+  set_tests_properties(SewingScreenOnXvfb PROPERTIES TIMEOUT 180
     ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR};T52_HEADLESS=0;T52_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/sewing-screen-x11.registry;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  t52_x11_entry(SewingScreenOnXvfb system)
 endif()
 
 # The service screen of the machine booted in the test's process, on its real host window on an
@@ -59,9 +64,10 @@ if(T52_XVFB_RUN)
   add_test(NAME ServiceScreenOnXvfb
            COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24 -noreset" $<TARGET_FILE:${tgt}>
                    "--gtest_filter=ServiceScreenOnDisplay.*")
-  set_tests_properties(ServiceScreenOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 180 RESOURCE_LOCK x11 COST 1000 FIXTURES_REQUIRED T52DataFolder
+  set_tests_properties(ServiceScreenOnXvfb PROPERTIES TIMEOUT 180
     ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR};T52_HEADLESS=0;T52_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/service-screen-x11.registry;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  t52_x11_entry(ServiceScreenOnXvfb system)
 endif()
 
 # The setup screen of the machine booted in the test's process, on its real host window on an X
@@ -72,9 +78,10 @@ if(T52_XVFB_RUN)
   add_test(NAME SetupScreenOnXvfb
            COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24 -noreset" $<TARGET_FILE:${tgt}>
                    "--gtest_filter=SetupScreenOnDisplay.*")
-  set_tests_properties(SetupScreenOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 180 RESOURCE_LOCK x11 COST 1000 FIXTURES_REQUIRED T52DataFolder
+  set_tests_properties(SetupScreenOnXvfb PROPERTIES TIMEOUT 180
     ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR};T52_HEADLESS=0;T52_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/setup-screen-x11.registry;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  t52_x11_entry(SetupScreenOnXvfb system)
 endif()
 
 # The reset page of the setup screen on the machine's real host window on an X server: a saved
@@ -83,9 +90,10 @@ if(T52_XVFB_RUN)
   add_test(NAME SetupResetOnXvfb
            COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24 -noreset" $<TARGET_FILE:${tgt}>
                    "--gtest_filter=SetupResetOnDisplay.*")
-  set_tests_properties(SetupResetOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 180 RESOURCE_LOCK x11 COST 1000 FIXTURES_REQUIRED T52DataFolder
+  set_tests_properties(SetupResetOnXvfb PROPERTIES TIMEOUT 180
     ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR};T52_HEADLESS=0;T52_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/setup-reset-x11.registry;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  t52_x11_entry(SetupResetOnXvfb system)
 endif()
 
 # The display settings page of the setup screen on the machine's real host window on an X
@@ -94,9 +102,10 @@ if(T52_XVFB_RUN)
   add_test(NAME SetupDisplayOnXvfb
            COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24 -noreset" $<TARGET_FILE:${tgt}>
                    "--gtest_filter=SetupDisplayOnDisplay.*")
-  set_tests_properties(SetupDisplayOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 180 RESOURCE_LOCK x11 COST 1000 FIXTURES_REQUIRED T52DataFolder
+  set_tests_properties(SetupDisplayOnXvfb PROPERTIES TIMEOUT 180
     ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR};T52_HEADLESS=0;T52_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/setup-display-x11.registry;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  t52_x11_entry(SetupDisplayOnXvfb system)
 endif()
 
 # Service entered by the Control key held while the machine boots, on its real host window on an
@@ -106,9 +115,10 @@ if(T52_XVFB_RUN)
   add_test(NAME ServiceByKeyOnXvfb
            COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24 -noreset" $<TARGET_FILE:${tgt}>
                    "--gtest_filter=ServiceByKeyOnDisplay.*")
-  set_tests_properties(ServiceByKeyOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 300 RESOURCE_LOCK x11 COST 1000 FIXTURES_REQUIRED T52DataFolder
+  set_tests_properties(ServiceByKeyOnXvfb PROPERTIES TIMEOUT 300
     ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR};T52_HEADLESS=0;T52_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/service-by-key-x11.registry;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  t52_x11_entry(ServiceByKeyOnXvfb system)
 endif()
 
 # The whole program on a real X server: any size of its window, and its end with a dialog open.
@@ -116,9 +126,10 @@ if(T52_XVFB_RUN AND TARGET t52sim)
   add_test(NAME MachineWindowOnXvfb
            COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24 -noreset" $<TARGET_FILE:${tgt}>
                    "--gtest_filter=MachineWindowOnDisplay.*:HostWindowRoadOnDisplay.*")
-  set_tests_properties(MachineWindowOnXvfb PROPERTIES LABELS "system;x11" TIMEOUT 300 RESOURCE_LOCK x11 COST 1000 FIXTURES_REQUIRED T52DataFolder
+  set_tests_properties(MachineWindowOnXvfb PROPERTIES TIMEOUT 300
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR};T52_HEADLESS=0;T52_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/machine-window-x11.registry"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  t52_x11_entry(MachineWindowOnXvfb system)
 endif()
 
 # The sewing of the shipped stitch patterns uses the plot tool's sewing and drawing, and runs

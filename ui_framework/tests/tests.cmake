@@ -11,11 +11,11 @@ if(T52_XVFB_RUN)
            COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 640x480x24 -noreset" $<TARGET_FILE:${tgt}>
                    "--gtest_filter=HostWindowOnDisplay.*:AdapterOnDisplayTest.*:AdapterCorruptStore*:ButtonDemoOnDisplay.*")
   set_tests_properties(HostWindowOnXvfb PROPERTIES
-    # The lock's entries run first, one after the other (see tests/tests.cmake).
-    LABELS "${name};x11" TIMEOUT 120 RESOURCE_LOCK x11 COST 1000 FIXTURES_REQUIRED T52DataFolder
+    TIMEOUT 120
     # The display libraries keep allocations to the end of the process (see tests/tests.cmake).
     ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR};T52_HEADLESS=0;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  t52_x11_entry(HostWindowOnXvfb ${name})
 endif()
 # The host window's display tests speak to the X server themselves: the X library's names (None,
 # Status, Window ...) stay out of the other tests' unity batch.
