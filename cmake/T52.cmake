@@ -145,6 +145,10 @@ function(t52_add_test_pch)
   target_link_libraries(t52_test_pch PRIVATE t52 GTest::gtest)
   target_compile_options(t52_test_pch PRIVATE ${T52_TEST_OPTIMIZE})
   target_precompile_headers(t52_test_pch PRIVATE <gtest/gtest.h>)
+  # The configured source tree's path, compiled into this one object (see the file).
+  add_library(t52_test_source_root OBJECT ${CMAKE_SOURCE_DIR}/cmake/TestSourceRoot.cpp)
+  target_include_directories(t52_test_source_root PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(t52_test_source_root PRIVATE T52_SOURCE_FALLBACK="${CMAKE_SOURCE_DIR}")
 endfunction()
 
 # One test program per tests/ folder. Tests run in the folder's own working directory in the
@@ -163,7 +167,7 @@ function(t52_add_tests name dir)
   set(tgt test_${name})
   # Each program's temporary files go into one folder of its own (see the file).
   add_executable(${tgt} ${srcs} ${CMAKE_SOURCE_DIR}/cmake/TestScratchFolder.cpp)
-  target_link_libraries(${tgt} PRIVATE t52 GTest::gtest GTest::gtest_main)
+  target_link_libraries(${tgt} PRIVATE t52 t52_test_source_root GTest::gtest GTest::gtest_main)
   target_compile_options(${tgt} PRIVATE ${T52_TEST_OPTIMIZE})
   target_precompile_headers(${tgt} REUSE_FROM t52_test_pch)
   # The scratch folder's source is every test program's and the fuzz replay's: it compiles alone.

@@ -21,6 +21,7 @@
 // techniques and the back key; page 2 the practical category sign with "1" in blue, the needle
 // with "80 universal", the foot "1A" picture, "2B" as alternative, the help page "Seam" at the
 // right, and the bar with back, the history keys, the knob sign, OK and ESC.
+#include "cmake/TestSourceRoot.h"
 #include "tests/T52UserInterfaceTools.h"
 
 #include "parameters/PARI/EParameterId.h"
@@ -75,7 +76,7 @@ constexpr int kFoot = 55;
 std::string sourceDir()
 {
     const char* root = std::getenv("T52_SOURCE_DIR");
-    return root != nullptr ? root : T52_SOURCE_FALLBACK;
+    return root != nullptr ? root : t52test::configuredSourceRoot();
 }
 
 using t52process::CBusNames;

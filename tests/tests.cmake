@@ -141,8 +141,6 @@ if(TARGET t52stitchplot)
   add_dependencies(${tgt} t52stitchplot)
 endif()
 
-# The booted machine's screens compare with golden pictures of ui_framework/tests/golden.
-target_compile_definitions(${tgt} PRIVATE T52_SOURCE_FALLBACK="${CMAKE_SOURCE_DIR}")
 # The wireless receiver reconnects to the loopback port the machine picked while the machine
 # listens there again: nobody else may take or probe the port meanwhile.
 set(T52_SERIAL_TESTS "WirelessFootControlRoad.*")

@@ -4,6 +4,7 @@
 // of one trace zone.
 #pragma once
 
+#include "cmake/TestSourceRoot.h"
 #include "runtime/MSBI/IMsg.h"
 #include "runtime/SYMI/CStepToken.h"
 #include "runtime/tests/MSBTestSupport.h"
@@ -31,11 +32,7 @@ namespace SensorsInputsTest
 inline std::string sourceDir()
 {
     const char* source = std::getenv("T52_SOURCE_DIR");
-#ifdef T52_SOURCE_FALLBACK
-    return source != nullptr ? source : T52_SOURCE_FALLBACK;
-#else
-    return source != nullptr ? source : ".";
-#endif
+    return source != nullptr ? source : t52test::configuredSourceRoot();
 }
 
 // A file of the source tree (a shipped import file, a golden table) as text.

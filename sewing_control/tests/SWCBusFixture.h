@@ -6,6 +6,7 @@
 // the ids it is told.
 #pragma once
 
+#include "cmake/TestSourceRoot.h"
 #include "persistence/SDDI/CDeviceCatalogReader.h"
 #include "runtime/MSBI/CMsgSewStitchSnapShot.h"
 #include "runtime/tests/MSBTestSupport.h"
@@ -68,7 +69,7 @@ public:
     bool readObject(SERI::ISerializable* object) override
     {
         const char* source = std::getenv("T52_SOURCE_DIR");
-        std::ifstream in(std::string(source != nullptr ? source : T52_SOURCE_FALLBACK) +
+        std::ifstream in(std::string(source != nullptr ? source : t52test::configuredSourceRoot()) +
                              "/data/V/SEW_DATA/INTERN_SEW_STITCHES/" + m_entry,
                          std::ios::binary);
         auto* complex = dynamic_cast<SERI::IComplexType*>(object);

@@ -5,6 +5,7 @@
 // pattern. Everything runs on the test's thread, as the editors run on the sewing controller's.
 #pragma once
 
+#include "cmake/TestSourceRoot.h"
 #include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
@@ -42,8 +43,9 @@ namespace SWCEditorTest
 inline USP::AElementPtr readAuthored(const std::string& entry)
 {
     const char* source = std::getenv("T52_SOURCE_DIR");
-    const std::string file = std::string(source != nullptr ? source : T52_SOURCE_FALLBACK) +
-                             "/data/V/SEW_DATA/INTERN_SEW_STITCHES/" + entry;
+    const std::string file =
+        std::string(source != nullptr ? source : t52test::configuredSourceRoot()) +
+        "/data/V/SEW_DATA/INTERN_SEW_STITCHES/" + entry;
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();

@@ -1,5 +1,3 @@
-# The import files are read from the source tree when the test runs outside CTest.
-target_compile_definitions(${tgt} PRIVATE T52_SOURCE_FALLBACK="${CMAKE_SOURCE_DIR}")
 # The tests that start threads: the events on a sewing controller thread, the published
 # parameters of the helpers, the persistence manager's thread and the storage device manager's,
 # and the facade with its key code handler, its combination logic and the function chain on the

@@ -8,5 +8,4 @@ if(TARGET ui_fonts)
   add_dependencies(${tgt} ui_fonts)
 endif()
 target_compile_definitions(${tgt} PRIVATE T52_UI_FONT_FACE_BOLD="${T52_UI_FONT_FACE_BOLD}"
-                                          T52_UI_FONT_SIZE=${T52_UI_FONT_SIZE}
-                                          T52_SOURCE_FALLBACK="${CMAKE_SOURCE_DIR}")
+                                          T52_UI_FONT_SIZE=${T52_UI_FONT_SIZE})

@@ -5,6 +5,7 @@
 // the message bus booted and the embroidery module stand-in on it.
 #pragma once
 
+#include "cmake/TestSourceRoot.h"
 #include "embroidery/HGD/getHoopData.h"
 #include "persistence/tests/PLAPersistenceStandIn.h"
 #include "serialisation/SERI/CStringBufferReader.h"
@@ -37,7 +38,7 @@ namespace ebytest
 inline std::string sourceDir()
 {
     const char* source = std::getenv("T52_SOURCE_DIR");
-    return source != nullptr ? source : T52_SOURCE_FALLBACK;
+    return source != nullptr ? source : t52test::configuredSourceRoot();
 }
 
 // A hoop description made up by a test, in 1/10 mm: size, centre and its four line sets. The

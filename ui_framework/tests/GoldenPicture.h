@@ -4,6 +4,7 @@
 // rewrites the golden picture.
 #pragma once
 
+#include "cmake/TestSourceRoot.h"
 #include "platform/win/WinPng.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,8 @@ inline std::string goldenPath(const std::string& name,
                               const std::string& folder = "ui_framework/tests/golden")
 {
     const char* source = std::getenv("T52_SOURCE_DIR");
-    return std::string(source ? source : T52_SOURCE_FALLBACK) + "/" + folder + "/" + name + ".png";
+    return std::string(source ? source : t52test::configuredSourceRoot()) + "/" + folder + "/" +
+           name + ".png";
 }
 
 // A picture file of this test process in the temporary folder.

@@ -1,5 +1,3 @@
-# Fallback for the golden pictures when the test runs outside CTest.
-target_compile_definitions(${tgt} PRIVATE T52_SOURCE_FALLBACK="${CMAKE_SOURCE_DIR}")
 # The host window on a real X server: Xvfb with a 24-bit screen, the window's picture taken
 # from the server with ImageMagick.
 find_program(T52_XVFB_RUN xvfb-run)

@@ -16,6 +16,7 @@
 // once red (8.00 mm) and once green (11.00 mm). The winder's switch stays off in them: switched
 // on, the machine opens its bobbin winder window over every screen.
 #include "ServiceWindowFixture.h"
+#include "cmake/TestSourceRoot.h"
 
 #include "emulator/PFE/CExpression.h"
 #include "emulator/PFEI/CMsgPFEChangeItemValue.h"
@@ -644,8 +645,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ServicePageSensorsFiles, TheSensorScriptsAreWellFormedXml)
 {
     const char* source = std::getenv("T52_SOURCE_DIR");
-    const std::string folder = std::string(source != nullptr ? source : T52_SOURCE_FALLBACK) +
-                               "/data/servicescriptsstandard/";
+    const std::string folder =
+        std::string(source != nullptr ? source : t52test::configuredSourceRoot()) +
+        "/data/servicescriptsstandard/";
     for (const char* name : {"SensorPFPOverlift", "SensorTTAPosition", "SensorCNSPosition",
                              "SensorLowerSwivelPosition", "SensorHookSwingPosition",
                              "SensorBobbinCaseCoverPosition", "SensorThreadPreload",

@@ -23,6 +23,7 @@
 // changes every 1000 ms (the script's wait on "$abort").
 #include "ServiceRequestRecorder.h"
 #include "ServiceWindowFixture.h"
+#include "cmake/TestSourceRoot.h"
 
 #include "emulator/PFE/CExpression.h"
 #include "emulator/PFEI/CMsgPFEChangeItemValue.h"
@@ -962,8 +963,9 @@ TEST_F(ServicePageSignals, TheUSBTestPassesWithTheCardAndFailsWithoutIt)
 TEST(ServicePageSignalsFiles, TheSignalScriptsAreWellFormedXml)
 {
     const char* source = std::getenv("T52_SOURCE_DIR");
-    const std::string folder = std::string(source != nullptr ? source : T52_SOURCE_FALLBACK) +
-                               "/data/servicescriptsstandard/";
+    const std::string folder =
+        std::string(source != nullptr ? source : t52test::configuredSourceRoot()) +
+        "/data/servicescriptsstandard/";
     for (const char* name : {"SensorStartStopUnit", "SensorFootControl", "SensorUpperThread",
                              "InterfaceUSBHost", "TestBastingSolenoid"})
         EXPECT_EQ(0, std::system(("xmllint --noout '" + folder + name + ".xml'").c_str())) << name;

@@ -6,8 +6,6 @@ endif()
 if(TARGET appdata)
   add_dependencies(${tgt} appdata)
 endif()
-# The window's screens compare with golden pictures of ui_setup_screen/tests/golden.
-target_compile_definitions(${tgt} PRIVATE T52_SOURCE_FALLBACK="${CMAKE_SOURCE_DIR}")
 # Only the window's tests start threads (the booted machine's).
 set(T52_THREAD_TESTS "SetupWindow*:SetupPage*")
 

@@ -20,6 +20,7 @@
 //   outside the tree); the factory for no picture is called 104 times in 54 looks; every picture
 //   of the window's table at least once.
 #include "SewingWindowFixture.h"
+#include "cmake/TestSourceRoot.h"
 
 #include "persistence/tests/ZIPTestTools.h"
 #include "tests/WindowCensusTools.h"
@@ -407,7 +408,7 @@ TEST_F(SewingWindowCensus, EveryHelpNameAndEveryLinkOfTheSewingHelpHasItsPage)
 
     // The help page's "sewing_feed.htm" and the pages it links, each page's links and pictures.
     const std::filesystem::path folder =
-        std::filesystem::path(T52_SOURCE_FALLBACK) / "data/ui_language/english";
+        std::filesystem::path(t52test::configuredSourceRoot()) / "data/ui_language/english";
     std::set<std::string> read{"sewing_feed.htm"};
     for (const std::string& link : attributeValues(readText(folder / "sewing_feed.htm"), "href"))
         read.insert(link);

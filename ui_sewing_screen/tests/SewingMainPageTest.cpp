@@ -12,6 +12,7 @@
 // exist, the rest hidden; scroll buttons both hidden when m <= n, else up enabled while p > 0 and
 // down while m - 1 >= p + n. A value v moves the position by whole steps until v is visible.
 #include "SewingWindowFixture.h"
+#include "cmake/TestSourceRoot.h"
 
 #include "parameters/PARI/CReadParamSet.h"
 #include "parameters/PARI/EParameterId.h"
@@ -198,7 +199,7 @@ TEST_F(SewingPageMain, EveryHelpNameOfThePageHasAPage)
                   "w0257", "w0260", "w0286", "w0316", "w0336", "w0376", "w0426", "w0427", "w0428",
                   "w0453", "w4589", "w4590", "w4592", "w4593", "w4594", "w4605", "w4784"}));
     const std::filesystem::path folder =
-        std::filesystem::path(T52_SOURCE_FALLBACK) / "data/ui_language/english";
+        std::filesystem::path(t52test::configuredSourceRoot()) / "data/ui_language/english";
     for (const std::string& name : names)
         EXPECT_TRUE(std::filesystem::exists(folder / (name + ".htm"))) << name;
 }

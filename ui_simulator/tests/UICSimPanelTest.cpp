@@ -2,6 +2,7 @@
 // panel's control and look tables (golden/README.txt), the root widget before and after the
 // build, the fabric card chosen by the embroidery module's item, and the panel's pictures as
 // libpng reads them.
+#include "cmake/TestSourceRoot.h"
 #include "ui_simulator/tests/UICSimTestSupport.h"
 
 #include "platform/peg/tests/PegTestSupport.h"
@@ -47,7 +48,7 @@ std::string sourceDir()
 {
     if (const char* dir = std::getenv("T52_SOURCE_DIR"))
         return dir;
-    return T52_SOURCE_FALLBACK;
+    return t52test::configuredSourceRoot();
 }
 
 // The panel as text: per widget its class, box, name, flags, model and settings, then its

@@ -7,6 +7,7 @@
 // fabrics "Light", "Medium", "Heavy" with 2, 3 and 1 techniques; Medium's technique 0 "Seam" sets
 // 43 = 7, 14 = 4.5 and 217 = "1A"; its technique 1 "Hem" sets 43 = 9 and 217 = "2B"; its
 // technique 2 "Plain" only 14 = 2.0.
+#include "cmake/TestSourceRoot.h"
 #include "ui_utilities/tests/UICIParamTestSupport.h"
 
 #include "persistence/FSAI/IAbstractFactory.h"
@@ -101,7 +102,7 @@ std::string threeFabrics()
 std::string sourceDir()
 {
     const char* root = std::getenv("T52_SOURCE_DIR");
-    return root != nullptr ? root : T52_SOURCE_FALLBACK;
+    return root != nullptr ? root : t52test::configuredSourceRoot();
 }
 
 class UICSewFabrisor : public UICIParamTest::CParamFixture

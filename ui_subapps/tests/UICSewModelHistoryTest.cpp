@@ -3,6 +3,7 @@
 // records the change requests, and a sewing control that records the stitch it is asked to
 // select. "sewhistory.bin" is also read and written by sewhistory.py, a reader written from the
 // file's layout alone.
+#include "cmake/TestSourceRoot.h"
 #include "ui_subapps/tests/UICSewSnapshotTestSupport.h"
 
 #include "persistence/FSAI/IAbstractFactory.h"
@@ -122,7 +123,7 @@ private:
 std::string sourceDir()
 {
     const char* root = std::getenv("T52_SOURCE_DIR");
-    return root != nullptr ? root : T52_SOURCE_FALLBACK;
+    return root != nullptr ? root : t52test::configuredSourceRoot();
 }
 
 } // namespace sewhistorytest

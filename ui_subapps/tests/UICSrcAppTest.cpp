@@ -5,6 +5,7 @@
 // from the bus, the test-mode handler in virtual time, and the window logic's getters and
 // factories. The sub-application is set up as its screen half does it: its container's things
 // are created with it and initialised when it is.
+#include "cmake/TestSourceRoot.h"
 #include "ui_utilities/tests/UICITestSupport.h"
 #include "ui_utilities/tests/UICUtilCatalogTestSupport.h"
 
@@ -459,7 +460,8 @@ TEST_F(UICSrcApp, TheWindowLogicsFactoriesMakeNewObjectsForTheCaller)
 {
     const char* source = std::getenv("T52_SOURCE_DIR");
     const std::string scripts =
-        std::string(source != nullptr ? source : T52_SOURCE_FALLBACK) + "/data/servicescripts";
+        std::string(source != nullptr ? source : t52test::configuredSourceRoot()) +
+        "/data/servicescripts";
     ziptest::run("cd " + ziptest::shellQuote(scripts) + " && zip -q -X " +
                  ziptest::shellQuote(folder.data() + "/servicescripts.zip") + " *.xml");
     ui([&] {

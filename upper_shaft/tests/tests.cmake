@@ -1,2 +1,0 @@
-# The import files and scripts are read from the source tree when the test runs outside CTest.
-target_compile_definitions(${tgt} PRIVATE T52_SOURCE_FALLBACK="${CMAKE_SOURCE_DIR}")
