@@ -362,7 +362,9 @@ TEST_F(SWCLengthMeasurementTest, CallbacksFromAnotherThreadLoseNothing)
     });
     OXF::waitAllIdle();
     onSwc([&] {
-        EXPECT_NEAR(m_inOperation.total, rounds * 0.999, 1e-3);
+        // Increments that arrive together are joined before they are added, so the sum's rounding
+        // depends on the timing; a count lost or doubled would move it by a whole 0.999.
+        EXPECT_NEAR(m_inOperation.total, rounds * 0.999, 0.1);
         for (const std::thread::id& id : m_inOperation.threads)
             EXPECT_EQ(id, m_swcThreadId);
     });
