@@ -418,6 +418,14 @@ protected:
                    ? p->getValue(PARI::TEMP, true)->getFloat()
                    : -1000.0F;
     }
+    // The value its owner last published, once it is the expected one (the owner answers the
+    // mode's change on its own thread, some time after the window shows the mode).
+    float publishedOnceItIs(int id, float expected)
+    {
+        for (int t = 0; t < 1500 && std::fabs(published(id) - expected) > 1e-4F; t += 10)
+            stepMs(10);
+        return published(id);
+    }
     // The width and the length on the pictures come from the stitch that Sewing's entry loaded.
     // A machine whose load was lost on its way shows neither, and its frame, compared or written
     // as the golden picture (T52_UPDATE_GOLDEN), would be taken without them: no frame then.
@@ -708,13 +716,14 @@ TEST_F(StitchRegulatorWindowRoad, TheSubModeKeysSwitchAndTheSecuringKeyFollowsTh
     EXPECT_EQ(shownCard(rows().subModeDeck), 1);
     // Sub-mode 5 (free-hand): the securing key switches the stitch's own securing request, which
     // the sewing controller publishes (off, as the stitch carries it) and answers, on and off.
+    EXPECT_EQ(publishedOnceItIs(PARI::SEW_INSERT_SECURING_STITCHES, 0.0F), 0.0F)
+        << "published by its owner";
     EXPECT_EQ(valueOnceItIs(PARI::SEW_INSERT_SECURING_STITCHES, 0.0F), 0.0F);
-    EXPECT_EQ(published(PARI::SEW_INSERT_SECURING_STITCHES), 0.0F) << "published by its owner";
     for (const float on : {1.0F, 0.0F})
     {
         click(rows().securingFreeHand);
         EXPECT_EQ(valueOnceItIs(PARI::SEW_INSERT_SECURING_STITCHES, on), on);
-        EXPECT_EQ(published(PARI::SEW_INSERT_SECURING_STITCHES), on);
+        EXPECT_EQ(publishedOnceItIs(PARI::SEW_INSERT_SECURING_STITCHES, on), on);
     }
     click(rows().zltOffButton);
     stepMs(500);
