@@ -11,14 +11,6 @@ JOBS ?= $(shell nproc)
 # build folder's CTest starts the entries that took longest first, from their seconds measured on
 # 8 cores (`.ci/test-costs`, see `tools/test-costs`); after its first run it keeps its own record.
 TEST_JOBS ?= $(shell n=$$(( $(JOBS) * 3 )); [ $$n -gt 16 ] && n=16; echo $$n)
-# ccache (used by the build when present): paths below the source root count relative to it and
-# the build folder is not hashed, so clones in other folders share hits. The test programs
-# include the precompiled test-framework header, which ccache caches only when told that the
-# header's macros and time stamps do not matter.
-export CCACHE_BASEDIR := $(CURDIR)
-export CCACHE_NOHASHDIR := true
-export CCACHE_COMPILERCHECK := content
-export CCACHE_SLOPPINESS := pch_defines,time_macros
 
 .PHONY: all deps build run test test-whole check asan tsan bench bench-run fuzz-smoke format format-check ci-turn clean
 
