@@ -328,6 +328,59 @@ void L16Screen::fillAreas(const PegRect* areas, int count, uint16_t color)
     markChanged(PegRect(left, top, right, bottom));
 }
 
+bool L16Screen::raisedKeyRows(const PegRect& r, bool fill, uint16_t face, uint16_t light,
+                              uint16_t dark)
+{
+    if (drawTarget())
+        return false;
+    // Offsets from the key's left column; the rows as raisedKey's areas leave them, top down.
+    const auto w = static_cast<size_t>(r.width());
+    const size_t stride = rowStride();
+    uint16_t* p = row(r.top) + column(r.left);
+    fillRun(p + 2, w - 5, light);
+    p[w - 3] = dark;
+    p += stride;
+    p[1] = p[2] = light;
+    if (fill)
+        fillRun(p + 3, w - 5, face);
+    p[w - 2] = dark;
+    p += stride;
+    p[0] = p[1] = light;
+    if (fill)
+        fillRun(p + 2, w - 3, face);
+    p[w - 1] = dark;
+    p += stride;
+    // The rows between, most of the key: the face's eight-pixel block is made once for all.
+    const uint16_t block[8] = {face, face, face, face, face, face, face, face};
+    const size_t n = w - 2;
+    for (int y = r.top + 3; y <= r.bottom - 3; ++y, p += stride)
+    {
+        p[0] = light;
+        if (fill && n >= 8)
+        {
+            for (size_t i = 0; i + 8 <= n; i += 8)
+                std::memcpy(p + 1 + i, block, sizeof block);
+            std::memcpy(p + 1 + n - 8, block, sizeof block);
+        }
+        else if (fill)
+            fillRun(p + 1, n, face);
+        p[w - 1] = dark;
+    }
+    p[0] = dark;
+    if (fill)
+        fillRun(p + 1, w - 2, face);
+    p[w - 1] = dark;
+    p += stride;
+    p[1] = dark;
+    if (fill)
+        fillRun(p + 2, w - 4, face);
+    p[w - 2] = dark;
+    p += stride;
+    fillRun(p + 2, w - 4, dark);
+    markChanged(r);
+    return true;
+}
+
 void L16Screen::vRun(int x, int y0, int y1, uint16_t color)
 {
     if (y1 >= y0)

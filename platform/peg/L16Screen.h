@@ -58,6 +58,8 @@ protected:
     bool glyphRows(int x, int y, const uint64_t* words, int count, uint16_t color) override;
     void fillArea(const PegRect& r, uint16_t color) override;
     void fillAreas(const PegRect* areas, int count, uint16_t color) override;
+    bool raisedKeyRows(const PegRect& rect, bool fill, uint16_t face, uint16_t light,
+                       uint16_t dark) override;
     void bitmapCopy(int dx, int dy, const PegBitmap& bitmap, const PegRect& src) override;
     void finishSession() override { writeHeldFill(); }
     // The RGB565 value of an 8-bit bitmap's pixel.

@@ -354,6 +354,35 @@ void PegScreen::areas(PegThing* caller, const PegRect* areas, int count, const P
     flush(batch);
 }
 
+void PegScreen::raisedKey(PegThing* caller, const PegRect& rect, const PegColor& face,
+                          uint16_t light, uint16_t dark)
+{
+    const int L = rect.left, T = rect.top, R = rect.right, B = rect.bottom;
+    const bool fill = (face.flags & PegColor::Fill) != 0;
+    const PegRect clip = clipFor(caller, false);
+    // A face with an effect goes through rectangle(), which applies it.
+    if (R - L >= 7 && B - T >= 7 && (face.flags & ~PegColor::Fill) == 0 && L >= clip.left &&
+        R <= clip.right && T >= clip.top && B <= clip.bottom &&
+        raisedKeyRows(rect, fill, face.background, light, dark))
+        return;
+    if (fill)
+        rectangle(caller, PegRect(L + 1, T + 1, R - 1, B - 1), face, 0);
+    const PegRect lightAreas[] = {PegRect(L + 2, T, R - 3, T), PegRect(L + 1, T + 1, L + 2, T + 1),
+                                  PegRect(L, T + 2, L + 1, T + 2), PegRect(L, T + 3, L, B - 3)};
+    areas(caller, lightAreas, 4, PegColor(light, light, 0));
+    const PegRect darkAreas[] = {
+        PegRect(R - 2, T, R - 2, T),         PegRect(R - 1, T + 1, R - 1, T + 1),
+        PegRect(R, T + 2, R, B - 2),         PegRect(L, B - 2, L, B - 2),
+        PegRect(L + 1, B - 1, L + 1, B - 1), PegRect(R - 1, B - 1, R - 1, B - 1),
+        PegRect(L + 2, B, R - 2, B)};
+    areas(caller, darkAreas, 7, PegColor(dark, dark, 0));
+}
+
+bool PegScreen::raisedKeyRows(const PegRect&, bool, uint16_t, uint16_t, uint16_t)
+{
+    return false;
+}
+
 void PegScreen::polygon(PegThing* caller, const PegPoint* points, int count, const PegColor& color,
                         int frameWidth)
 {

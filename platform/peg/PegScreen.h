@@ -105,6 +105,15 @@ public:
     // `count` rectangles in the foreground colour, in their order, clipped once and written in
     // one call: a frame whose pixels are known as a few areas needs no lines walked.
     void areas(PegThing* caller, const PegRect* areas, int count, const PegColor& color);
+    // A raised key of at least 8 x 8 pixels: when the face colour's flags have Fill, the inside
+    // one pixel in from rect in its background colour; over it the light edge (the top line from
+    // the third to the fourth-last column, two slants of two pixels, the left line from the
+    // fourth to the fourth-last row) and the dark edge (the right line from the third to the
+    // third-last row, the bottom line from the third to the third-last column and the five
+    // corner pixels between them), as areas() draws them. The four corners' outer pixels keep
+    // what they held.
+    void raisedKey(PegThing* caller, const PegRect& rect, const PegColor& face, uint16_t light,
+                   uint16_t dark);
     // A polygon through `count` points, closed from the last back to the first. When the flags
     // have Fill, its inside (the pixels whose centres lie inside by the even-odd rule, each row
     // counted from an edge's upper end up to but not including its lower end) and its edges, as
@@ -154,6 +163,12 @@ protected:
     // Fills `count` clipped rectangles of one colour in their order; by default one fillArea
     // each.
     virtual void fillAreas(const PegRect* areas, int count, uint16_t color);
+    // Writes a whole raised key (raisedKey) lying inside the clip, face (when `fill`) and edges,
+    // each row once: a keyboard's keys were each a fill and eleven areas, most of them a pixel
+    // wide. False, with nothing written, when the screen leaves it to rectangle() and areas():
+    // the base does.
+    virtual bool raisedKeyRows(const PegRect& rect, bool fill, uint16_t face, uint16_t light,
+                               uint16_t dark);
     // Copies the part `src` (bitmap coordinates, already clipped) to (dx, dy).
     virtual void bitmapCopy(int dx, int dy, const PegBitmap& bitmap, const PegRect& src) = 0;
 

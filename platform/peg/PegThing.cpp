@@ -296,6 +296,13 @@ void PegThing::drawAreas(const PegRect* areas, int count, const PegColor& color)
         s_screen->areas(this, areas, count, color);
 }
 
+void PegThing::drawRaisedKey(const PegRect& rect, const PegColor& face, uint16_t light,
+                             uint16_t dark)
+{
+    if (s_screen)
+        s_screen->raisedKey(this, rect, face, light, dark);
+}
+
 void PegThing::drawBitmap(PegPoint where, const PegBitmap& bitmap, bool onTop)
 {
     if (s_screen)

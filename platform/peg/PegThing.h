@@ -106,6 +106,8 @@ public:
     void drawLines(const PegLine* lines, int count, const PegColor& color);
     // Rectangles in the foreground colour, in one call to the screen.
     void drawAreas(const PegRect* areas, int count, const PegColor& color);
+    // A raised key's face and edges (PegScreen::raisedKey).
+    void drawRaisedKey(const PegRect& rect, const PegColor& face, uint16_t light, uint16_t dark);
     void drawBitmap(PegPoint where, const PegBitmap& bitmap, bool onTop = false);
     void drawText(PegPoint where, const char* text, const PegColor& color, const PegFont& font,
                   int length = -1);

@@ -99,6 +99,15 @@ void CUIFButton::drawBackground()
 void CUIFButton::drawFramed(int kind, const CUIFColor& fill)
 {
     const int L = mReal.left, T = mReal.top, R = mReal.right, B = mReal.bottom;
+    if (kind == eAspectButton && R - L >= 7 && B - T >= 7)
+    {
+        // The face and its edges in one call: the light edge's two lines and two slants, the
+        // dark edge's three lines and three corners.
+        const uint16_t face = fill.getRGB565();
+        drawRaisedKey(mReal, PegColor(face, face, fill.isEnabled() ? fill.getScreenFillFlags() : 0),
+                      kWhite.getRGB565(), kFrameGrey.getRGB565());
+        return;
+    }
     if (fill.isEnabled())
         drawRectangle(PegRect(L + 1, T + 1, R - 1, B - 1),
                       PegColor(fill.getRGB565(), fill.getRGB565(), fill.getScreenFillFlags()), 0);
@@ -111,23 +120,7 @@ void CUIFButton::drawFramed(int kind, const CUIFColor& fill)
                               static_cast<int16_t>(l[2]), static_cast<int16_t>(l[3])};
         drawLines(batch, count, PegColor(colour.getRGB565(), colour.getRGB565(), 0));
     };
-    if (kind == eAspectButton && R - L >= 7 && B - T >= 7)
-    {
-        // The lines below as the areas their pixels make: the light edge's two lines and two
-        // slants, the dark edge's three lines and three corners.
-        const uint16_t light = kWhite.getRGB565(), dark = kFrameGrey.getRGB565();
-        const PegRect lightAreas[] = {PegRect(L + 2, T, R - 3, T),
-                                      PegRect(L + 1, T + 1, L + 2, T + 1),
-                                      PegRect(L, T + 2, L + 1, T + 2), PegRect(L, T + 3, L, B - 3)};
-        drawAreas(lightAreas, 4, PegColor(light, light, 0));
-        const PegRect darkAreas[] = {
-            PegRect(R - 2, T, R - 2, T),         PegRect(R - 1, T + 1, R - 1, T + 1),
-            PegRect(R, T + 2, R, B - 2),         PegRect(L, B - 2, L, B - 2),
-            PegRect(L + 1, B - 1, L + 1, B - 1), PegRect(R - 1, B - 1, R - 1, B - 1),
-            PegRect(L + 2, B, R - 2, B)};
-        drawAreas(darkAreas, 7, PegColor(dark, dark, 0));
-    }
-    else if (kind == eAspectButton)
+    if (kind == eAspectButton)
     {
         lines(kWhite, {{R - 3, T, L + 2, T},
                        {L + 2, T, L, T + 2},

@@ -144,6 +144,13 @@ void CPegWinScreen16Bit::fillAreas(const PegRect* areas, int count, uint16_t col
     PegScreen::fillAreas(areas, count, color);
 }
 
+bool CPegWinScreen16Bit::raisedKeyRows(const PegRect& rect, bool fill, uint16_t face,
+                                       uint16_t light, uint16_t dark)
+{
+    // Under an effect the key goes through rectangle() and areas(), which apply it.
+    return s_effect == eEffectPlain && L16Screen::raisedKeyRows(rect, fill, face, light, dark);
+}
+
 void CPegWinScreen16Bit::vRun(int x, int y0, int y1, uint16_t color)
 {
     if (s_effect == eEffectPlain)

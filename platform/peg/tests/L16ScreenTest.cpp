@@ -654,3 +654,103 @@ TEST(L16Screen, GlyphsCutByTheClipOrTheFrameEdgesWriteOnlyTheirInkAndMarkWhereIt
     }
     PegThing::setScreen(&kit.screen);
 }
+
+namespace
+{
+
+// Draws every raised key with a fill and eleven areas, as a screen without a writer of its own.
+class AreaByAreaScreen : public CountingScreen
+{
+public:
+    using CountingScreen::CountingScreen;
+
+protected:
+    bool raisedKeyRows(const PegRect&, bool, uint16_t, uint16_t, uint16_t) override
+    {
+        return false;
+    }
+};
+
+} // namespace
+
+TEST(L16Screen, ARaisedKeyWrittenRowByRowHasThePixelsOfItsFillAndAreas)
+{
+    // The smallest key, derived from raisedKey's areas: 'l' light, 'd' dark, 'f' face, '.' the
+    // four corners' outer pixels, which keep what they held.
+    {
+        PegKit kit(8, 8);
+        PegThing thing(PegRect(0, 0, 7, 7));
+        thing.drawRaisedKey(PegRect(0, 0, 7, 7), PegColor(0x07E0, 0x07E0, PegColor::Fill), 0xFFFF,
+                            0x001F);
+        std::vector<std::string> rows;
+        for (int y = 0; y < 8; ++y)
+        {
+            std::string line;
+            for (int x = 0; x < 8; ++x)
+            {
+                const uint16_t p = kit.screen.getPixel(x, y);
+                line += p == 0xFFFF ? 'l' : p == 0x001F ? 'd' : p == 0x07E0 ? 'f' : '.';
+            }
+            rows.push_back(line);
+        }
+        EXPECT_EQ((std::vector<std::string>{"..llld..", ".llfffd.", "llfffffd", "lffffffd",
+                                            "lffffffd", "dffffffd", ".dffffd.", "..dddd.."}),
+                  rows);
+    }
+    // Keys of several sizes, with and without a face, whole inside the clip or cut by the thing's
+    // clip or the redraw area, over a pattern: each pixel and the changed area as the fill and
+    // areas leave them.
+    const PegRect frame(0, 0, 47, 43);
+    const struct
+    {
+        PegRect key;
+        bool face;
+        PegRect clip;
+        PegRect redraw; // empty: none
+    } cases[] = {
+        {PegRect(3, 2, 10, 9), true, frame, PegRect()},
+        {PegRect(0, 0, 36, 36), true, frame, PegRect()},
+        {PegRect(5, 4, 44, 38), false, frame, PegRect()},
+        {PegRect(6, 1, 14, 13), true, frame, PegRect()},
+        {PegRect(2, 3, 40, 37), true, PegRect(10, 0, 47, 43), PegRect()},
+        {PegRect(2, 3, 40, 37), true, frame, PegRect(0, 20, 47, 30)},
+        {PegRect(30, 30, 60, 60), true, frame, PegRect()},
+    };
+    const auto pattern = [](int x, int y) {
+        return static_cast<uint16_t>(1 + (x * 31 + y * 7) % 200);
+    };
+    PegKit kit(8, 8);
+    for (const auto& c : cases)
+    {
+        CountingScreen rows(frame);
+        AreaByAreaScreen areas(frame);
+        for (L16Screen* screen : {static_cast<L16Screen*>(&rows), static_cast<L16Screen*>(&areas)})
+        {
+            PegThing::setScreen(screen);
+            for (int y = 0; y <= frame.bottom; ++y)
+                for (int x = 0; x <= frame.right; ++x)
+                    screen->frame()[y * (frame.right + 1) + x] = pattern(x, y);
+            PegThing thing(frame);
+            thing.mClip = c.clip;
+            if (!c.redraw.isEmpty())
+                thing.invalidate(c.redraw);
+            thing.beginDraw();
+            thing.drawRaisedKey(c.key, PegColor(0xC618, 0xC618, c.face ? PegColor::Fill : 0),
+                                0xFFFF, 0x8410);
+            thing.endDraw();
+        }
+        PegThing::setScreen(&kit.screen);
+        int changed = 0;
+        for (int y = 0; y <= frame.bottom; ++y)
+            for (int x = 0; x <= frame.right; ++x)
+            {
+                EXPECT_EQ(areas.getPixel(x, y), rows.getPixel(x, y))
+                    << c.key.left << "," << c.key.top << " at " << x << "," << y;
+                changed += rows.getPixel(x, y) != pattern(x, y);
+            }
+        EXPECT_GT(changed, 20);
+        ASSERT_EQ(1u, rows.copies.size());
+        ASSERT_EQ(1u, areas.copies.size());
+        EXPECT_EQ(areas.copies[0], rows.copies[0]) << c.key.left << "," << c.key.top;
+    }
+}
