@@ -12,8 +12,10 @@
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 #include <new>
+#include <sys/mman.h>
 #include <vector>
 
 namespace
@@ -70,6 +72,32 @@ void memoryPoolPrefetchForWrite(const unsigned char* from, std::size_t size)
         __builtin_prefetch(reinterpret_cast<const char*>(line), 1);
 #endif
     }
+}
+
+// A pool this large (the message and item-report pools of tens of thousands of blocks) lies on
+// huge pages where the system grants them: every block is touched at once (its in-use flag), and
+// the system then maps, tracks and at the process's end frees a few large pages instead of
+// thousands of small ones (about a millisecond per 6 MB at the exit of the program).
+constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+
+bool memoryPoolStorageIsLarge(std::size_t bytes)
+{
+    return bytes >= kHugePageBytes;
+}
+
+// Storage of whole huge pages from the heap (a heap block, so leak checkers still look into the
+// blocks for what they own), or null. Freed with std::free.
+unsigned char* memoryPoolLargeStorage(std::size_t bytes)
+{
+    const std::size_t rounded = (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
+    void* storage = nullptr;
+    if (::posix_memalign(&storage, kHugePageBytes, rounded) != 0)
+        return nullptr;
+#ifdef MADV_HUGEPAGE
+    // Advice only: without huge pages the storage works as small pages.
+    [[maybe_unused]] const int advised = ::madvise(storage, rounded, MADV_HUGEPAGE);
+#endif
+    return static_cast<unsigned char*>(storage);
 }
 
 bool memoryPoolIsPowerOfTen(uint32_t n)
@@ -140,7 +168,12 @@ CMemoryPool::CMemoryPool(uint16_t count, unsigned blockSize, const char* name)
     TCSI_ASSERT(count <= kMaxCount);
     TCSI_ASSERT(blockSize > 0);
     m_freeRing.reset(new (std::nothrow) uint16_t[count + 1u]);
-    m_storage.reset(new (std::nothrow) unsigned char[static_cast<std::size_t>(count) * m_stride]);
+    const std::size_t storageBytes = static_cast<std::size_t>(count) * m_stride;
+    // The pointer holds large storage too; the destructor gives that back to the aligned heap.
+    if (memoryPoolStorageIsLarge(storageBytes))
+        m_storage.reset(memoryPoolLargeStorage(storageBytes));
+    else
+        m_storage.reset(new (std::nothrow) unsigned char[storageBytes]);
     TCSI_ASSERT(m_freeRing != nullptr && (m_storage != nullptr || count == 0));
     m_freeRing[0] = kNoIndex;
     for (uint16_t i = 0; i < count; ++i)
@@ -166,9 +199,14 @@ CMemoryPool::~CMemoryPool()
         for (CThreadCache* cache : m_caches)
             cache->pool = nullptr;
     }
-    CMemoryPoolList& list = memoryPoolList();
-    std::lock_guard<std::mutex> lock(list.mutex);
-    list.pools.erase(std::find(list.pools.begin(), list.pools.end(), this));
+    {
+        CMemoryPoolList& list = memoryPoolList();
+        std::lock_guard<std::mutex> lock(list.mutex);
+        list.pools.erase(std::find(list.pools.begin(), list.pools.end(), this));
+    }
+    // Large storage came from the aligned heap, not from new[].
+    if (memoryPoolStorageIsLarge(static_cast<std::size_t>(m_count) * m_stride))
+        std::free(m_storage.release());
 }
 
 void CMemoryPool::forEachPool(const std::function<void(const CMemoryPool&)>& visit)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -80,6 +82,35 @@ TEST_F(MemoryPool, FreedBlocksComeBackFirstFreedFirstReused)
     EXPECT_EQ(pool.allocate(), a);
     for (void* block : {a, b, c, d})
         pool.deallocate(block);
+}
+
+// 20,000 blocks of 120 bytes (128 with the flag ahead of each) are 2.56 MB: storage of whole
+// 2 MiB pages from the aligned heap, handed out, written to their last byte and given back like
+// any pool's, and freed with the pool (the sanitizers see a wrong free or a write past the end).
+TEST_F(MemoryPool, ALargePoolStartsOnAHugePageAndServesEveryBlockToItsLastByte)
+{
+    constexpr uint16_t count = 20000;
+    constexpr unsigned size = 120;
+    auto pool = std::make_unique<CMemoryPool>(count, size, "large");
+    constexpr uintptr_t hugePage = uintptr_t{2} << 20;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(pool->blockAt(0)) % hugePage,
+              CMemoryPool::kBlockAlignment);
+    std::vector<void*> blocks;
+    for (uint16_t i = 0; i < count; ++i)
+    {
+        void* block = pool->allocate();
+        ASSERT_EQ(block, pool->blockAt(i));
+        std::memset(block, 0xA5, size);
+        blocks.push_back(block);
+    }
+    EXPECT_EQ(pool->getFreeCount(), 0);
+    EXPECT_EQ(pool->indexOf(blocks.back()), count - 1);
+    EXPECT_EQ(pool->indexOf(static_cast<unsigned char*>(blocks.back()) + size + 8),
+              CMemoryPool::kNoIndex);
+    for (void* block : blocks)
+        pool->deallocate(block);
+    EXPECT_EQ(pool->getFreeCount(), count);
+    pool.reset();
 }
 
 TEST_F(MemoryPool, StatisticsAndHighWaterMark)

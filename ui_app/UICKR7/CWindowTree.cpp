@@ -45,7 +45,18 @@ void CWindowTree::addBelowDialogs(PegThing* parent, PegThing* root, bool draw)
 void CWindowTree::detach(UIF::CUIFPanel* root)
 {
     if (PegThing::messageQueue() != nullptr && PegThing::presentation() != nullptr)
+    {
+        // The redraw queued below paints what the window leaves: taken off without a draw of its
+        // own, which would paint the screen once more (and wait once more after a running
+        // animation's frame).
+        if (PegThing* parent = root->getParent())
+        {
+            // The area it covered is in that redraw however little else is.
+            parent->invalidate(root->mClip);
+            parent->remove(root, false);
+        }
         root->destroy(root);
+    }
     else
     {
         // Without the kit's queue nothing would ever delete it.

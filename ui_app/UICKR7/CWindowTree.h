@@ -1,8 +1,8 @@
 // The tree of a sub-application's screen window (the sewing window, the setup window) on the
 // screen's root: made from the window's table and attached, or taken off and handed to the kit,
 // which deletes it later through its queue (at once when there is no kit). Each is followed by
-// the kit's redraw, which alone draws an attached tree (at once when there is no kit). Window
-// thread.
+// the kit's redraw, which alone draws an attached tree or the screen a detached one leaves (at
+// once when there is no kit). Window thread.
 #pragma once
 
 #include "ui_app/UICKR7/CWindowLayout.h"

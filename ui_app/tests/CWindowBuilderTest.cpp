@@ -320,8 +320,13 @@ TEST_F(WindowBuilderTest, AnAttachedTreeIsDrawnOnceByTheKitsRedrawOrAtOnceWithou
             kit.screen.invalidate(kit.screen.rect());
             kit.pm->draw();
             EXPECT_EQ(frame(kit.screen), drawn);
+            // Taken off, the tree paints nothing at once; the redraw it queues paints the screen
+            // it leaves.
             CWindowTree::detach(root);
+            EXPECT_EQ(frame(kit.screen), drawn) << "the screen drawn as the tree was taken off";
             kit.run();
+            UIF::flushPendingRedraw();
+            EXPECT_EQ(frame(kit.screen), blank);
             // With no redraw queued the tree queues its own.
             root = CWindowTree::attach(sampleLayout(), *window, kit.pm.get());
             EXPECT_EQ(kit.queue.size(), 1u);
