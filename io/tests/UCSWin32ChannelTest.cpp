@@ -471,10 +471,13 @@ TEST_F(UCSWin32Channel, APeerWithoutItsHandshakeGivesWayToANewcomerAfterItsTime)
     ASSERT_TRUE(user.waitFor("disconnected"));
     ASSERT_TRUE(user.waitForCount("connected", 2));
     user.setReactivate(false);
+    // The greeting's report may come after the takeover, which the client starts as soon as it
+    // reads the greeting: a report of the activation before is not given.
+    const size_t sentBefore = user.count("sent 1");
     ASSERT_TRUE(channel.send("?", 1));
     EXPECT_EQ(0, client.result()) << client.reason();
     // The channel tells the user of its last send on its own thread: the user outlives that.
-    EXPECT_TRUE(user.waitForCount("sent 1", 2));
+    EXPECT_TRUE(user.waitForCount("sent 1", sentBefore + 1));
 }
 
 TEST_F(UCSWin32Channel, ABusyPortIsRefusedWithoutEndingTheProcess)
@@ -569,6 +572,11 @@ TEST_F(UCSWin32Channel, TheMachinesChannelListensOnItsPortOnLoopback)
         CCommunicationChannelTcpIp::deleteInstance();
         ::flock(lock, LOCK_UN);
         ::close(lock);
+        // CI's machine runs nothing else on the port (its benchmarks' machines take one the
+        // system picks): there the test must run.
+        if (std::getenv("CI") != nullptr)
+            FAIL() << "port 58099 is taken by another program on this machine (under CI the "
+                      "machine's fixed port must be free)";
         GTEST_SKIP() << "port 58099 is taken by another program on this machine: the machine's "
                         "fixed port cannot be tried here";
     }
