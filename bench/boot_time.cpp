@@ -45,6 +45,10 @@ pid_t spawn(const std::string& program, std::vector<std::string> args, bool boot
     std::vector<std::string> env;
     if (bootLog)
         env.emplace_back("T52_BOOT_LOG=1");
+    // The host channel on a port the system picks: the machine's fixed port belongs to whoever
+    // else runs a machine here (CI runs the suite's own test of that port beside the benchmarks).
+    if (std::getenv("T52_HOST_PORT") == nullptr)
+        env.emplace_back("T52_HOST_PORT=0");
     for (char** e = environ; *e != nullptr; ++e)
         env.emplace_back(*e);
     std::vector<char*> envp;
