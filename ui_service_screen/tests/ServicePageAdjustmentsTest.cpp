@@ -707,10 +707,10 @@ TEST_F(ServicePageAdjustments, TheShippedStartStopUnitTestPassesAfterAPressAndAR
     EXPECT_FALSE(visible(page, 7));
     const PegPoint key = panelKey(6);
     pointerAt(key.x, key.y, true);
-    // The script looks at the key every 100 ms and the motor then ramps up; under a sanitizer
-    // the first look can come later than 2 s, so the key is held until the motor turns (5 s
-    // at most) and half a second more.
-    for (int ms = 0; ms < 5000 && value(PARI::TAV_CURRENT_SPEED) <= 0.0F; ms += 10)
+    // The script looks at the key every 100 ms and the motor then ramps up; under a sanitizer on
+    // a busy machine the motor had not turned 5 s after the press, so the key is held until the
+    // motor turns (20 s at most) and half a second more.
+    for (int ms = 0; ms < 20000 && value(PARI::TAV_CURRENT_SPEED) <= 0.0F; ms += 10)
         stepMs(10);
     stepMs(500);
     EXPECT_GT(value(PARI::TAV_CURRENT_SPEED), 0.0F) << "the motor turns while the key is held";
