@@ -75,8 +75,7 @@ constexpr int kFoot = 55;
 
 std::string sourceDir()
 {
-    const char* root = std::getenv("T52_SOURCE_DIR");
-    return root != nullptr ? root : t52test::configuredSourceRoot();
+    return t52test::sourceRoot();
 }
 
 using t52process::CBusNames;

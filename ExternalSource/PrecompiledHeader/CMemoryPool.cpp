@@ -169,11 +169,9 @@ CMemoryPool::CMemoryPool(uint16_t count, unsigned blockSize, const char* name)
     TCSI_ASSERT(blockSize > 0);
     m_freeRing.reset(new (std::nothrow) uint16_t[count + 1u]);
     const std::size_t storageBytes = static_cast<std::size_t>(count) * m_stride;
-    // The pointer holds large storage too; the destructor gives that back to the aligned heap.
-    if (memoryPoolStorageIsLarge(storageBytes))
-        m_storage.reset(memoryPoolLargeStorage(storageBytes));
-    else
-        m_storage.reset(new (std::nothrow) unsigned char[storageBytes]);
+    m_storage.reset(memoryPoolStorageIsLarge(storageBytes)
+                        ? memoryPoolLargeStorage(storageBytes)
+                        : static_cast<unsigned char*>(std::malloc(storageBytes)));
     TCSI_ASSERT(m_freeRing != nullptr && (m_storage != nullptr || count == 0));
     m_freeRing[0] = kNoIndex;
     for (uint16_t i = 0; i < count; ++i)
@@ -204,9 +202,6 @@ CMemoryPool::~CMemoryPool()
         std::lock_guard<std::mutex> lock(list.mutex);
         list.pools.erase(std::find(list.pools.begin(), list.pools.end(), this));
     }
-    // Large storage came from the aligned heap, not from new[].
-    if (memoryPoolStorageIsLarge(static_cast<std::size_t>(m_count) * m_stride))
-        std::free(m_storage.release());
 }
 
 void CMemoryPool::forEachPool(const std::function<void(const CMemoryPool&)>& visit)

@@ -27,6 +27,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -137,7 +138,13 @@ private:
     // own, taken once a batch; a pool without caches uses the system's ring services.
     CSpinLock m_ringLock;
     std::atomic<int32_t> m_minFree;
-    std::unique_ptr<unsigned char[]> m_storage;
+    // Storage of either size comes from the C heap (large storage aligned to huge pages), so one
+    // deleter gives back both.
+    struct CFreeStorage
+    {
+        void operator()(unsigned char* storage) const noexcept { std::free(storage); }
+    };
+    std::unique_ptr<unsigned char, CFreeStorage> m_storage;
     uint16_t m_count;
     std::atomic<uint32_t> m_heapAllocations{0};
     // Blocks a thread's cache holds at most; 0 for a pool without caches.

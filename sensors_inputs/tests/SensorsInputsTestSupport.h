@@ -31,8 +31,7 @@ namespace SensorsInputsTest
 // The source tree's root: T52_SOURCE_DIR under CTest, the configured tree otherwise.
 inline std::string sourceDir()
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
-    return source != nullptr ? source : t52test::configuredSourceRoot();
+    return t52test::sourceRoot();
 }
 
 // A file of the source tree (a shipped import file, a golden table) as text.

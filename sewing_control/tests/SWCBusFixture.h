@@ -68,8 +68,7 @@ public:
 
     bool readObject(SERI::ISerializable* object) override
     {
-        const char* source = std::getenv("T52_SOURCE_DIR");
-        std::ifstream in(std::string(source != nullptr ? source : t52test::configuredSourceRoot()) +
+        std::ifstream in(std::string(t52test::sourceRoot()) +
                              "/data/V/SEW_DATA/INTERN_SEW_STITCHES/" + m_entry,
                          std::ios::binary);
         auto* complex = dynamic_cast<SERI::IComplexType*>(object);

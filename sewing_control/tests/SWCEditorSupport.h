@@ -42,10 +42,8 @@ namespace SWCEditorTest
 // folders), or null.
 inline USP::AElementPtr readAuthored(const std::string& entry)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
     const std::string file =
-        std::string(source != nullptr ? source : t52test::configuredSourceRoot()) +
-        "/data/V/SEW_DATA/INTERN_SEW_STITCHES/" + entry;
+        std::string(t52test::sourceRoot()) + "/data/V/SEW_DATA/INTERN_SEW_STITCHES/" + entry;
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();

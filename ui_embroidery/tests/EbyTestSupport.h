@@ -37,8 +37,7 @@ namespace ebytest
 // The source tree (outside CTest: the configured one).
 inline std::string sourceDir()
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
-    return source != nullptr ? source : t52test::configuredSourceRoot();
+    return t52test::sourceRoot();
 }
 
 // A hoop description made up by a test, in 1/10 mm: size, centre and its four line sets. The

@@ -22,9 +22,7 @@ namespace goldenpicture
 inline std::string goldenPath(const std::string& name,
                               const std::string& folder = "ui_framework/tests/golden")
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
-    return std::string(source ? source : t52test::configuredSourceRoot()) + "/" + folder + "/" +
-           name + ".png";
+    return std::string(t52test::sourceRoot()) + "/" + folder + "/" + name + ".png";
 }
 
 // A picture file of this test process in the temporary folder.

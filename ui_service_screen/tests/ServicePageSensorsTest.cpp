@@ -644,10 +644,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ServicePageSensorsFiles, TheSensorScriptsAreWellFormedXml)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
-    const std::string folder =
-        std::string(source != nullptr ? source : t52test::configuredSourceRoot()) +
-        "/data/servicescriptsstandard/";
+    const std::string folder = std::string(t52test::sourceRoot()) + "/data/servicescriptsstandard/";
     for (const char* name : {"SensorPFPOverlift", "SensorTTAPosition", "SensorCNSPosition",
                              "SensorLowerSwivelPosition", "SensorHookSwingPosition",
                              "SensorBobbinCaseCoverPosition", "SensorThreadPreload",

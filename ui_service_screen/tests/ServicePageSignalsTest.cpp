@@ -962,10 +962,7 @@ TEST_F(ServicePageSignals, TheUSBTestPassesWithTheCardAndFailsWithoutIt)
 
 TEST(ServicePageSignalsFiles, TheSignalScriptsAreWellFormedXml)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
-    const std::string folder =
-        std::string(source != nullptr ? source : t52test::configuredSourceRoot()) +
-        "/data/servicescriptsstandard/";
+    const std::string folder = std::string(t52test::sourceRoot()) + "/data/servicescriptsstandard/";
     for (const char* name : {"SensorStartStopUnit", "SensorFootControl", "SensorUpperThread",
                              "InterfaceUSBHost", "TestBastingSolenoid"})
         EXPECT_EQ(0, std::system(("xmllint --noout '" + folder + name + ".xml'").c_str())) << name;

@@ -408,7 +408,7 @@ TEST_F(SewingWindowCensus, EveryHelpNameAndEveryLinkOfTheSewingHelpHasItsPage)
 
     // The help page's "sewing_feed.htm" and the pages it links, each page's links and pictures.
     const std::filesystem::path folder =
-        std::filesystem::path(t52test::configuredSourceRoot()) / "data/ui_language/english";
+        std::filesystem::path(t52test::sourceRoot()) / "data/ui_language/english";
     std::set<std::string> read{"sewing_feed.htm"};
     for (const std::string& link : attributeValues(readText(folder / "sewing_feed.htm"), "href"))
         read.insert(link);

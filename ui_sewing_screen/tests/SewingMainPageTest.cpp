@@ -199,7 +199,7 @@ TEST_F(SewingPageMain, EveryHelpNameOfThePageHasAPage)
                   "w0257", "w0260", "w0286", "w0316", "w0336", "w0376", "w0426", "w0427", "w0428",
                   "w0453", "w4589", "w4590", "w4592", "w4593", "w4594", "w4605", "w4784"}));
     const std::filesystem::path folder =
-        std::filesystem::path(t52test::configuredSourceRoot()) / "data/ui_language/english";
+        std::filesystem::path(t52test::sourceRoot()) / "data/ui_language/english";
     for (const std::string& name : names)
         EXPECT_TRUE(std::filesystem::exists(folder / (name + ".htm"))) << name;
 }

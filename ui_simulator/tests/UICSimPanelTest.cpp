@@ -46,9 +46,7 @@ using UICSimKR7::CUIWinSimulation;
 
 std::string sourceDir()
 {
-    if (const char* dir = std::getenv("T52_SOURCE_DIR"))
-        return dir;
-    return t52test::configuredSourceRoot();
+    return t52test::sourceRoot();
 }
 
 // The panel as text: per widget its class, box, name, flags, model and settings, then its

@@ -101,8 +101,7 @@ std::string threeFabrics()
 
 std::string sourceDir()
 {
-    const char* root = std::getenv("T52_SOURCE_DIR");
-    return root != nullptr ? root : t52test::configuredSourceRoot();
+    return t52test::sourceRoot();
 }
 
 class UICSewFabrisor : public UICIParamTest::CParamFixture

@@ -122,8 +122,7 @@ private:
 
 std::string sourceDir()
 {
-    const char* root = std::getenv("T52_SOURCE_DIR");
-    return root != nullptr ? root : t52test::configuredSourceRoot();
+    return t52test::sourceRoot();
 }
 
 } // namespace sewhistorytest

@@ -458,10 +458,7 @@ TEST_F(UICSrcApp, TheWindowLogicHandsOutTheSubApplicationsMembers)
 
 TEST_F(UICSrcApp, TheWindowLogicsFactoriesMakeNewObjectsForTheCaller)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
-    const std::string scripts =
-        std::string(source != nullptr ? source : t52test::configuredSourceRoot()) +
-        "/data/servicescripts";
+    const std::string scripts = std::string(t52test::sourceRoot()) + "/data/servicescripts";
     ziptest::run("cd " + ziptest::shellQuote(scripts) + " && zip -q -X " +
                  ziptest::shellQuote(folder.data() + "/servicescripts.zip") + " *.xml");
     ui([&] {
