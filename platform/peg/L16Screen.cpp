@@ -109,6 +109,23 @@ uint16_t* keyFaceRows(uint16_t* p, size_t stride, int rows, size_t w, uint16_t f
     return kByBlocks[(w - 3) / 8](p, stride, rows, w, face, light, dark);
 }
 
+// The eight pixels' lanes of each byte of a glyph's row, all ones where the byte's bit (the
+// first pixel in its top bit) is set: a looked-up mask, where spreading the byte over the lanes
+// and testing each took six steps for each eight pixels of a glyph.
+struct SGlyphByteLanes
+{
+    uint16_t of[256][8];
+};
+constexpr SGlyphByteLanes makeGlyphByteLanes()
+{
+    SGlyphByteLanes lanes{};
+    for (int bits = 0; bits < 256; ++bits)
+        for (int k = 0; k < 8; ++k)
+            lanes.of[bits][k] = (bits & (0x80 >> k)) != 0 ? 0xFFFF : 0;
+    return lanes;
+}
+alignas(16) constexpr SGlyphByteLanes kGlyphByteLanes = makeGlyphByteLanes();
+
 } // namespace
 
 L16Screen::L16Screen(const PegRect& rect)
@@ -240,7 +257,6 @@ bool L16Screen::glyphRows(int x, int y, const uint64_t* words, int count, uint16
     if (any == 0)
         return true;
     using Lanes = uint16_t __attribute__((vector_size(16)));
-    const Lanes bitOfLane = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
     const Lanes colors = Lanes{} + color;
     writeHeldFill();
     uint16_t* const frame = m_frame.data();
@@ -259,7 +275,8 @@ bool L16Screen::glyphRows(int x, int y, const uint64_t* words, int count, uint16
             {
                 Lanes pixels;
                 std::memcpy(&pixels, frame + at, sizeof pixels);
-                const Lanes set = ((Lanes{} + bits) & bitOfLane) != 0;
+                Lanes set;
+                std::memcpy(&set, kGlyphByteLanes.of[bits], sizeof set);
                 pixels = (pixels & ~set) | (colors & set);
                 std::memcpy(frame + at, &pixels, sizeof pixels);
                 continue;
