@@ -76,6 +76,56 @@ void keyedRun(uint16_t* out, const uint16_t* in, size_t n, uint16_t key)
         out[i] = in[i] == key ? out[i] : in[i];
 }
 
+// The rows of a raised key between its corners: the light column, the face of w - 2 pixels
+// (at least eight) and the dark column, on each of `rows` rows; answers the row after them. The
+// face is Blocks blocks of eight from its left and one more ending at its right, which may
+// overlap the one before it.
+template <size_t Blocks>
+uint16_t* keyFaceRowsOf(uint16_t* p, size_t stride, int rows, size_t w, uint16_t face,
+                        uint16_t light, uint16_t dark)
+{
+    using Lanes = uint16_t __attribute__((vector_size(16)));
+    const Lanes faces = Lanes{} + face;
+    const size_t last = w - 2 - 8 + 1;
+    for (int y = 0; y < rows; ++y, p += stride)
+    {
+        p[0] = light;
+        for (size_t b = 0; b < Blocks; ++b)
+            std::memcpy(p + 1 + 8 * b, &faces, sizeof faces);
+        std::memcpy(p + last, &faces, sizeof faces);
+        p[w - 1] = dark;
+    }
+    return p;
+}
+
+// The key's width chooses the layout once for all of its rows: faces up to 64 pixels wide.
+uint16_t* keyFaceRows(uint16_t* p, size_t stride, int rows, size_t w, uint16_t face, uint16_t light,
+                      uint16_t dark)
+{
+    using Rows = uint16_t* (*)(uint16_t*, size_t, int, size_t, uint16_t, uint16_t, uint16_t);
+    static constexpr Rows kByBlocks[] = {&keyFaceRowsOf<0>, &keyFaceRowsOf<1>, &keyFaceRowsOf<2>,
+                                         &keyFaceRowsOf<3>, &keyFaceRowsOf<4>, &keyFaceRowsOf<5>,
+                                         &keyFaceRowsOf<6>, &keyFaceRowsOf<7>};
+    return kByBlocks[(w - 3) / 8](p, stride, rows, w, face, light, dark);
+}
+
+// The eight pixels' lanes of each byte of a glyph's row, all ones where the byte's bit (the
+// first pixel in its top bit) is set: a looked-up mask, where spreading the byte over the lanes
+// and testing each took six steps for each eight pixels of a glyph.
+struct SGlyphByteLanes
+{
+    uint16_t of[256][8];
+};
+constexpr SGlyphByteLanes makeGlyphByteLanes()
+{
+    SGlyphByteLanes lanes{};
+    for (int bits = 0; bits < 256; ++bits)
+        for (int k = 0; k < 8; ++k)
+            lanes.of[bits][k] = (bits & (0x80 >> k)) != 0 ? 0xFFFF : 0;
+    return lanes;
+}
+alignas(16) constexpr SGlyphByteLanes kGlyphByteLanes = makeGlyphByteLanes();
+
 } // namespace
 
 L16Screen::L16Screen(const PegRect& rect)
@@ -207,7 +257,6 @@ bool L16Screen::glyphRows(int x, int y, const uint64_t* words, int count, uint16
     if (any == 0)
         return true;
     using Lanes = uint16_t __attribute__((vector_size(16)));
-    const Lanes bitOfLane = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
     const Lanes colors = Lanes{} + color;
     writeHeldFill();
     uint16_t* const frame = m_frame.data();
@@ -226,7 +275,8 @@ bool L16Screen::glyphRows(int x, int y, const uint64_t* words, int count, uint16
             {
                 Lanes pixels;
                 std::memcpy(&pixels, frame + at, sizeof pixels);
-                const Lanes set = ((Lanes{} + bits) & bitOfLane) != 0;
+                Lanes set;
+                std::memcpy(&set, kGlyphByteLanes.of[bits], sizeof set);
                 pixels = (pixels & ~set) | (colors & set);
                 std::memcpy(frame + at, &pixels, sizeof pixels);
                 continue;
@@ -350,22 +400,20 @@ bool L16Screen::raisedKeyRows(const PegRect& r, bool fill, uint16_t face, uint16
         fillRun(p + 2, w - 3, face);
     p[w - 1] = dark;
     p += stride;
-    // The rows between, most of the key: the face's eight-pixel block is made once for all.
-    const uint16_t block[8] = {face, face, face, face, face, face, face, face};
+    // The rows between, most of the key: a row's stores are laid out once for the key's width,
+    // so that a row is a handful of stores without a test between them.
     const size_t n = w - 2;
-    for (int y = r.top + 3; y <= r.bottom - 3; ++y, p += stride)
-    {
-        p[0] = light;
-        if (fill && n >= 8)
+    const int rows = r.height() - 6;
+    if (fill && n >= 8 && (n - 1) / 8 < 8)
+        p = keyFaceRows(p, stride, rows, w, face, light, dark);
+    else
+        for (int y = 0; y < rows; ++y, p += stride)
         {
-            for (size_t i = 0; i + 8 <= n; i += 8)
-                std::memcpy(p + 1 + i, block, sizeof block);
-            std::memcpy(p + 1 + n - 8, block, sizeof block);
+            p[0] = light;
+            if (fill)
+                fillRun(p + 1, n, face);
+            p[w - 1] = dark;
         }
-        else if (fill)
-            fillRun(p + 1, n, face);
-        p[w - 1] = dark;
-    }
     p[0] = dark;
     if (fill)
         fillRun(p + 1, w - 2, face);

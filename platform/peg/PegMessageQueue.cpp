@@ -39,7 +39,10 @@ void PegMessageQueue::purge(const PegThing* target)
 {
     if (m_server)
         return m_server->purge(target);
-    std::erase_if(m_messages, [target](const PegMessage& m) { return m.target == target; });
+    // Every thing purges its messages when it is deleted, mostly from an empty queue: a window's
+    // tree of widgets walked the empty queue once per widget.
+    if (!m_messages.empty())
+        std::erase_if(m_messages, [target](const PegMessage& m) { return m.target == target; });
 }
 
 void PegMessageQueue::setTimer(PegThing* owner, uint16_t id, int32_t ticks, int32_t reset)
@@ -58,9 +61,10 @@ void PegMessageQueue::setTimer(PegThing* owner, uint16_t id, int32_t ticks, int3
 
 void PegMessageQueue::killTimer(const PegThing* owner, uint16_t id)
 {
-    std::erase_if(m_timers, [owner, id](const Timer& t) {
-        return t.owner == owner && (id == 0 || t.id == id);
-    });
+    if (!m_timers.empty())
+        std::erase_if(m_timers, [owner, id](const Timer& t) {
+            return t.owner == owner && (id == 0 || t.id == id);
+        });
 }
 
 void PegMessageQueue::timerTick()

@@ -72,6 +72,24 @@ void applyDeferredLook(const void* layout, const void* look, UIF::CUIFWidget* wi
 
 class CCardOnDemand;
 
+// The arrays of a tree whose cards are made on demand, handed on by each thread from a tree's
+// end to its next build: a box makes its tree each time it opens, and its three arrays of a few
+// kilobytes went to the heap and back with it. Gone is set when the thread's spare is destroyed,
+// so that a tree outliving it (held by a static) keeps its arrays to itself.
+struct SSpareTreeArrays
+{
+    ~SSpareTreeArrays();
+    std::vector<UIF::CUIFWidget*> widgets;
+    std::vector<CCardOnDemand*> waiting;
+    std::vector<bool> attached;
+};
+thread_local SSpareTreeArrays t_spareTree;
+thread_local bool t_spareTreeGone = false;
+SSpareTreeArrays::~SSpareTreeArrays()
+{
+    t_spareTreeGone = true;
+}
+
 // What the builds of one tree share: the table, the window and the widgets made so far by row.
 // A tree whose cards are made on demand also keeps, by row, the card that waits to make the
 // row's subtree, and which rows' references are attached; the waiting cards keep it.
@@ -79,6 +97,18 @@ struct STree
 {
     STree(const CWindowLayout& layout, UICI::IUIWinAdapter& window) : layout(layout), window(window)
     {
+    }
+    STree(const STree&) = delete;
+    STree& operator=(const STree&) = delete;
+    ~STree()
+    {
+        if (handsOnArrays && !t_spareTreeGone &&
+            widgets.capacity() > t_spareTree.widgets.capacity())
+        {
+            t_spareTree.widgets.swap(widgets);
+            t_spareTree.waiting.swap(waiting);
+            t_spareTree.attached.swap(attached);
+        }
     }
 
     const CWindowLayout& layout;
@@ -89,6 +119,8 @@ struct STree
     // The first build attaches the references of every row it made once the tree stands; a card
     // made later attaches those of its own rows.
     bool firstBuild = true;
+    // Whether the arrays go to the thread's spare when the tree ends.
+    bool handsOnArrays = false;
 };
 
 // A card of a deck whose subtree is built the first time the card's widget is asked for.
@@ -772,6 +804,13 @@ UIF::CUIFWidget* CWindowBuilder::build(const CWindowLayout& layout, UICI::IUIWin
     if (layout.cardsOnDemand)
     {
         auto tree = std::make_shared<STree>(layout, window);
+        if (!t_spareTreeGone)
+        {
+            tree->widgets.swap(t_spareTree.widgets);
+            tree->waiting.swap(t_spareTree.waiting);
+            tree->attached.swap(t_spareTree.attached);
+            tree->handsOnArrays = true;
+        }
         tree->widgets.assign(rows, nullptr);
         tree->waiting.assign(rows, nullptr);
         tree->attached.assign(rows, false);

@@ -68,39 +68,44 @@ CUIFSmallObjectAllocator::CFixedAllocator::operator=(CFixedAllocator&& other) no
 void* CUIFSmallObjectAllocator::CFixedAllocator::allocate()
 {
     if (m_allocChunk == kNone || m_chunks[m_allocChunk].freeBlocks == 0)
-    {
-        m_allocChunk = kNone;
-        for (std::size_t i = 0; i < m_chunks.size(); ++i)
-            if (m_chunks[i].freeBlocks > 0)
-            {
-                m_allocChunk = i;
-                break;
-            }
-        if (m_allocChunk == kNone)
-        {
-            m_chunks.reserve(m_chunks.size() + 1);
-            auto* data = static_cast<unsigned char*>(
-                ::operator new(static_cast<std::size_t>(m_blocksPerChunk) * m_blockSize));
-            Chunk fresh{data, 0, m_blocksPerChunk, {0, 0, 0, 0}};
-            for (unsigned i = 0; i < m_blocksPerChunk; ++i)
-                data[i * m_blockSize] = static_cast<unsigned char>(i + 1);
-            // The free bits a word at a time: set bit by bit, each bit waited for the last.
-            for (unsigned word = 0; word * 64 < m_blocksPerChunk; ++word)
-            {
-                const unsigned bits = std::min(64U, unsigned{m_blocksPerChunk} - word * 64);
-                fresh.freeBits[word] = bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
-            }
-            m_chunks.push_back(fresh);
-            m_allocChunk = m_chunks.size() - 1;
-            m_releaseChunk = 0;
-        }
-    }
+        findAllocChunk();
     Chunk& chunk = m_chunks[m_allocChunk];
     unsigned char* block = chunk.data + static_cast<std::size_t>(chunk.firstFree) * m_blockSize;
     chunk.markFree(chunk.firstFree, false);
     chunk.firstFree = *block;
     --chunk.freeBlocks;
     return block;
+}
+
+// Out of line: most allocations find a block in the chunk of the last one, and with the search
+// and the making of a chunk inlined every allocation paid for their saved registers.
+[[gnu::noinline]] void CUIFSmallObjectAllocator::CFixedAllocator::findAllocChunk()
+{
+    m_allocChunk = kNone;
+    for (std::size_t i = 0; i < m_chunks.size(); ++i)
+        if (m_chunks[i].freeBlocks > 0)
+        {
+            m_allocChunk = i;
+            break;
+        }
+    if (m_allocChunk == kNone)
+    {
+        m_chunks.reserve(m_chunks.size() + 1);
+        auto* data = static_cast<unsigned char*>(
+            ::operator new(static_cast<std::size_t>(m_blocksPerChunk) * m_blockSize));
+        Chunk fresh{data, 0, m_blocksPerChunk, {0, 0, 0, 0}};
+        for (unsigned i = 0; i < m_blocksPerChunk; ++i)
+            data[i * m_blockSize] = static_cast<unsigned char>(i + 1);
+        // The free bits a word at a time: set bit by bit, each bit waited for the last.
+        for (unsigned word = 0; word * 64 < m_blocksPerChunk; ++word)
+        {
+            const unsigned bits = std::min(64U, unsigned{m_blocksPerChunk} - word * 64);
+            fresh.freeBits[word] = bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
+        }
+        m_chunks.push_back(fresh);
+        m_allocChunk = m_chunks.size() - 1;
+        m_releaseChunk = 0;
+    }
 }
 
 bool CUIFSmallObjectAllocator::CFixedAllocator::contains(const Chunk& chunk,
@@ -112,7 +117,17 @@ bool CUIFSmallObjectAllocator::CFixedAllocator::contains(const Chunk& chunk,
 }
 
 // Outwards from the chunk of the last release: that one, one after, one before, two after ...
+// The first is tried inline: a window's objects mostly go back to the chunk of the one before.
 std::size_t CUIFSmallObjectAllocator::CFixedAllocator::findChunk(const unsigned char* block) const
+{
+    if (m_releaseChunk != kNone && m_releaseChunk < m_chunks.size() &&
+        contains(m_chunks[m_releaseChunk], block))
+        return m_releaseChunk;
+    return searchChunk(block);
+}
+
+[[gnu::noinline]] std::size_t
+CUIFSmallObjectAllocator::CFixedAllocator::searchChunk(const unsigned char* block) const
 {
     if (m_chunks.empty())
         return kNone;

@@ -89,6 +89,9 @@ private:
         };
         bool contains(const Chunk& chunk, const unsigned char* block) const;
         std::size_t findChunk(const unsigned char* block) const;
+        std::size_t searchChunk(const unsigned char* block) const;
+        // Points m_allocChunk at a chunk with a free block, made if none has one.
+        void findAllocChunk();
         void releaseChunk(std::size_t index);
 
         // The block of an offset into a chunk, without a division: (offset * m_reciprocal) >> 32

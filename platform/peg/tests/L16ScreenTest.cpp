@@ -699,8 +699,10 @@ TEST(L16Screen, ARaisedKeyWrittenRowByRowHasThePixelsOfItsFillAndAreas)
     }
     // Keys of several sizes, with and without a face, whole inside the clip or cut by the thing's
     // clip or the redraw area, over a pattern: each pixel and the changed area as the fill and
-    // areas leave them.
-    const PegRect frame(0, 0, 47, 43);
+    // areas leave them. The widths 10 to 67 give faces of 8, 16, 17, 64 and 65 pixels: each
+    // count of whole eight-pixel blocks, with and without an overlapping last one, and the
+    // widest face a row is laid out for and the first past it.
+    const PegRect frame(0, 0, 79, 43);
     const struct
     {
         PegRect key;
@@ -715,6 +717,12 @@ TEST(L16Screen, ARaisedKeyWrittenRowByRowHasThePixelsOfItsFillAndAreas)
         {PegRect(2, 3, 40, 37), true, PegRect(10, 0, 47, 43), PegRect()},
         {PegRect(2, 3, 40, 37), true, frame, PegRect(0, 20, 47, 30)},
         {PegRect(30, 30, 60, 60), true, frame, PegRect()},
+        {PegRect(1, 1, 10, 9), true, frame, PegRect()},
+        {PegRect(12, 1, 29, 10), true, frame, PegRect()},
+        {PegRect(2, 12, 20, 22), true, frame, PegRect()},
+        {PegRect(3, 2, 68, 40), true, frame, PegRect()},
+        {PegRect(5, 1, 71, 42), true, frame, PegRect()},
+        {PegRect(5, 1, 71, 42), false, frame, PegRect()},
     };
     const auto pattern = [](int x, int y) {
         return static_cast<uint16_t>(1 + (x * 31 + y * 7) % 200);
