@@ -5,7 +5,9 @@
 // it into the configuration map (every item created and filled) and writes it from the map;
 // pugixml parses the same text into its tree and prints that tree with its default indent.
 // The four are run in turns, so that each pair sees the same load of the machine, several
-// times after one warm-up round; the medians are reported with the ratio ours / pugixml. Freed
+// times after one warm-up round; the medians are reported with the ratio ours / pugixml as the
+// median of the rounds' own ratios, so a slow stretch of the machine moves both sides of a ratio
+// it hits. Freed
 // memory is kept in the heap (no trimming, no separate mappings for large blocks), so that both
 // are measured at their own work rather than at the page faults of fresh mappings.
 // Goals: reading within 3 times pugixml's parse, writing within 2 times its print.
@@ -35,7 +37,7 @@ using Clock = std::chrono::steady_clock;
 using Map = THM::CConfigurationLoader::ConfigurationMap;
 
 constexpr int kOwners = 20000;
-const int kRuns = benchmode::count(7);
+const int kRuns = benchmode::count(15);
 
 double elapsedMs(const std::function<void()>& run)
 {
@@ -86,10 +88,12 @@ struct CStringXmlWriter : pugi::xml_writer
     }
 };
 
-void report(const char* what, double ours, double theirs, double goal)
+void report(const char* what, const std::vector<double>& ours, const std::vector<double>& theirs,
+            double goal)
 {
+    const double ratio = benchmode::medianRatio(ours, theirs);
     std::printf("%-6s ours %8.2f ms   pugixml %8.2f ms   ratio %5.2f   (goal %.0f) %s\n", what,
-                ours, theirs, ours / theirs, goal, ours / theirs <= goal ? "met" : "NOT MET");
+                median(ours), median(theirs), ratio, goal, ratio <= goal ? "met" : "NOT MET");
 }
 
 } // namespace
@@ -167,7 +171,7 @@ int main(int argc, char** argv)
             if (round > 0)
                 times[i].push_back(ms);
         }
-    report("read", median(times[0]), median(times[1]), 3);
-    report("write", median(times[2]), median(times[3]), 2);
+    report("read", times[0], times[1], 3);
+    report("write", times[2], times[3], 2);
     return 0;
 }
