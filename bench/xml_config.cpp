@@ -7,9 +7,8 @@
 // The four are run in turns, so that each pair sees the same load of the machine, several
 // times after one warm-up round; the medians are reported with the ratio ours / pugixml as the
 // median of the rounds' own ratios, so a slow stretch of the machine moves both sides of a ratio
-// it hits. Freed
-// memory is kept in the heap (no trimming, no separate mappings for large blocks), so that both
-// are measured at their own work rather than at the page faults of fresh mappings.
+// it hits. Freed memory is kept in the heap (no trimming, no separate mappings for large blocks),
+// so that both are measured at their own work rather than at the page faults of fresh mappings.
 // Goals: reading within 3 times pugixml's parse, writing within 2 times its print.
 #include "bench/BenchMode.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
@@ -44,12 +43,6 @@ double elapsedMs(const std::function<void()>& run)
     const auto start = Clock::now();
     run();
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 std::string writeOurs(Map& map)
@@ -93,7 +86,8 @@ void report(const char* what, const std::vector<double>& ours, const std::vector
 {
     const double ratio = benchmode::medianRatio(ours, theirs);
     std::printf("%-6s ours %8.2f ms   pugixml %8.2f ms   ratio %5.2f   (goal %.0f) %s\n", what,
-                median(ours), median(theirs), ratio, goal, ratio <= goal ? "met" : "NOT MET");
+                benchmode::median(ours), benchmode::median(theirs), ratio, goal,
+                ratio <= goal ? "met" : "NOT MET");
 }
 
 } // namespace
@@ -160,7 +154,7 @@ int main(int argc, char** argv)
         for (int round = 0; round < 50; ++round)
             times.push_back(elapsedMs(runs[index]));
         std::printf("%s: fastest %.2f ms, median %.2f ms\n", argv[1],
-                    *std::min_element(times.begin(), times.end()), median(times));
+                    *std::min_element(times.begin(), times.end()), benchmode::median(times));
         return 0;
     }
     std::vector<double> times[4];

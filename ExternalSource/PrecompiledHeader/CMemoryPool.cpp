@@ -80,15 +80,12 @@ void memoryPoolPrefetchForWrite(const unsigned char* from, std::size_t size)
 // thousands of small ones (about a millisecond per 6 MB at the exit of the program).
 constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 
-bool memoryPoolStorageIsLarge(std::size_t bytes)
+// A pool's storage from the heap, or null; freed with std::free. Large storage is whole huge
+// pages (still a heap block, so leak checkers look into the blocks for what they own).
+unsigned char* memoryPoolStorage(std::size_t bytes)
 {
-    return bytes >= kHugePageBytes;
-}
-
-// Storage of whole huge pages from the heap (a heap block, so leak checkers still look into the
-// blocks for what they own), or null. Freed with std::free.
-unsigned char* memoryPoolLargeStorage(std::size_t bytes)
-{
+    if (bytes < kHugePageBytes)
+        return static_cast<unsigned char*>(std::malloc(bytes));
     const std::size_t rounded = (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
     void* storage = nullptr;
     if (::posix_memalign(&storage, kHugePageBytes, rounded) != 0)
@@ -168,10 +165,7 @@ CMemoryPool::CMemoryPool(uint16_t count, unsigned blockSize, const char* name)
     TCSI_ASSERT(count <= kMaxCount);
     TCSI_ASSERT(blockSize > 0);
     m_freeRing.reset(new (std::nothrow) uint16_t[count + 1u]);
-    const std::size_t storageBytes = static_cast<std::size_t>(count) * m_stride;
-    m_storage.reset(memoryPoolStorageIsLarge(storageBytes)
-                        ? memoryPoolLargeStorage(storageBytes)
-                        : static_cast<unsigned char*>(std::malloc(storageBytes)));
+    m_storage.reset(memoryPoolStorage(static_cast<std::size_t>(count) * m_stride));
     TCSI_ASSERT(m_freeRing != nullptr && (m_storage != nullptr || count == 0));
     m_freeRing[0] = kNoIndex;
     for (uint16_t i = 0; i < count; ++i)
@@ -197,11 +191,9 @@ CMemoryPool::~CMemoryPool()
         for (CThreadCache* cache : m_caches)
             cache->pool = nullptr;
     }
-    {
-        CMemoryPoolList& list = memoryPoolList();
-        std::lock_guard<std::mutex> lock(list.mutex);
-        list.pools.erase(std::find(list.pools.begin(), list.pools.end(), this));
-    }
+    CMemoryPoolList& list = memoryPoolList();
+    std::lock_guard<std::mutex> lock(list.mutex);
+    list.pools.erase(std::find(list.pools.begin(), list.pools.end(), this));
 }
 
 void CMemoryPool::forEachPool(const std::function<void(const CMemoryPool&)>& visit)

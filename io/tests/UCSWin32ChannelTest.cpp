@@ -10,6 +10,7 @@
 #include "platform/win/WinSocket.h"
 #include "runtime/tests/MSGITestSupport.h"
 #include "scripts/tests/CMDITraceCapture.h"
+#include "tests/DisplayTestSkip.h"
 
 #include <gtest/gtest.h>
 
@@ -574,11 +575,9 @@ TEST_F(UCSWin32Channel, TheMachinesChannelListensOnItsPortOnLoopback)
         ::close(lock);
         // CI's machine runs nothing else on the port (its benchmarks' machines take one the
         // system picks): there the test must run.
-        if (std::getenv("CI") != nullptr)
-            FAIL() << "port 58099 is taken by another program on this machine (under CI the "
-                      "machine's fixed port must be free)";
-        GTEST_SKIP() << "port 58099 is taken by another program on this machine: the machine's "
-                        "fixed port cannot be tried here";
+        T52_TEST_CANNOT_RUN_HERE("port 58099 is taken by another program on this machine: the "
+                                 "machine's fixed port cannot be tried here",
+                                 "under CI the machine's fixed port must be free");
     }
     CCommunicationChannelTcpIp::deleteInstance();
     EXPECT_EQ(nullptr, CCommunicationChannelTcpIp::getInstance());

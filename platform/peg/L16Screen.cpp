@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace
 {
@@ -98,15 +99,18 @@ uint16_t* keyFaceRowsOf(uint16_t* p, size_t stride, int rows, size_t w, uint16_t
     return p;
 }
 
-// The key's width chooses the layout once for all of its rows: faces up to 64 pixels wide.
-uint16_t* keyFaceRows(uint16_t* p, size_t stride, int rows, size_t w, uint16_t face, uint16_t light,
-                      uint16_t dark)
+// The layouts by the face's whole blocks of eight before its last one: faces up to 64 pixels.
+using KeyFaceRowsFn = uint16_t* (*)(uint16_t*, size_t, int, size_t, uint16_t, uint16_t, uint16_t);
+constexpr KeyFaceRowsFn kKeyFaceRowsByBlocks[] = {
+    &keyFaceRowsOf<0>, &keyFaceRowsOf<1>, &keyFaceRowsOf<2>, &keyFaceRowsOf<3>,
+    &keyFaceRowsOf<4>, &keyFaceRowsOf<5>, &keyFaceRowsOf<6>, &keyFaceRowsOf<7>};
+
+// The layout for a face of n pixels (at least eight), chosen once for all of the key's rows, or
+// null for a face wider than any layout.
+KeyFaceRowsFn keyFaceRowsFor(size_t n)
 {
-    using Rows = uint16_t* (*)(uint16_t*, size_t, int, size_t, uint16_t, uint16_t, uint16_t);
-    static constexpr Rows kByBlocks[] = {&keyFaceRowsOf<0>, &keyFaceRowsOf<1>, &keyFaceRowsOf<2>,
-                                         &keyFaceRowsOf<3>, &keyFaceRowsOf<4>, &keyFaceRowsOf<5>,
-                                         &keyFaceRowsOf<6>, &keyFaceRowsOf<7>};
-    return kByBlocks[(w - 3) / 8](p, stride, rows, w, face, light, dark);
+    const size_t blocks = (n - 1) / 8;
+    return blocks < std::size(kKeyFaceRowsByBlocks) ? kKeyFaceRowsByBlocks[blocks] : nullptr;
 }
 
 // The eight pixels' lanes of each byte of a glyph's row, all ones where the byte's bit (the
@@ -404,8 +408,8 @@ bool L16Screen::raisedKeyRows(const PegRect& r, bool fill, uint16_t face, uint16
     // so that a row is a handful of stores without a test between them.
     const size_t n = w - 2;
     const int rows = r.height() - 6;
-    if (fill && n >= 8 && (n - 1) / 8 < 8)
-        p = keyFaceRows(p, stride, rows, w, face, light, dark);
+    if (const KeyFaceRowsFn laidOut = fill && n >= 8 ? keyFaceRowsFor(n) : nullptr)
+        p = laidOut(p, stride, rows, w, face, light, dark);
     else
         for (int y = 0; y < rows; ++y, p += stride)
         {

@@ -102,8 +102,7 @@ struct STree
     STree& operator=(const STree&) = delete;
     ~STree()
     {
-        if (handsOnArrays && !t_spareTreeGone &&
-            widgets.capacity() > t_spareTree.widgets.capacity())
+        if (!t_spareTreeGone && widgets.capacity() > t_spareTree.widgets.capacity())
         {
             t_spareTree.widgets.swap(widgets);
             t_spareTree.waiting.swap(waiting);
@@ -119,8 +118,6 @@ struct STree
     // The first build attaches the references of every row it made once the tree stands; a card
     // made later attaches those of its own rows.
     bool firstBuild = true;
-    // Whether the arrays go to the thread's spare when the tree ends.
-    bool handsOnArrays = false;
 };
 
 // A card of a deck whose subtree is built the first time the card's widget is asked for.
@@ -809,7 +806,6 @@ UIF::CUIFWidget* CWindowBuilder::build(const CWindowLayout& layout, UICI::IUIWin
             tree->widgets.swap(t_spareTree.widgets);
             tree->waiting.swap(t_spareTree.waiting);
             tree->attached.swap(t_spareTree.attached);
-            tree->handsOnArrays = true;
         }
         tree->widgets.assign(rows, nullptr);
         tree->waiting.assign(rows, nullptr);
