@@ -28,25 +28,49 @@ bool CObj2XMLStreamer::isOk()
     return getState() == eOk && getWriter() != nullptr && getWriter()->isOk();
 }
 
+void CObj2XMLStreamer::flush()
+{
+    emit();
+    AWriterStreamer::flush();
+}
+
+int CObj2XMLStreamer::getCurrentPos()
+{
+    emit();
+    return AWriterStreamer::getCurrentPos();
+}
+
+void CObj2XMLStreamer::setCurrentPos(int position)
+{
+    emit();
+    AWriterStreamer::setCurrentPos(position);
+}
+
+void CObj2XMLStreamer::writeChars(const char* data, int length)
+{
+    emit();
+    AWriterStreamer::writeChars(data, length);
+}
+
 void CObj2XMLStreamer::write(unsigned char value)
 {
     if (!writeEscaped(value))
-        put(value);
+        putValue(value);
 }
 
 void CObj2XMLStreamer::write(const BTI::CByteArray& value)
 {
-    put(value);
+    putValue(value);
 }
 void CObj2XMLStreamer::write(bool value)
 {
-    put(value);
+    putValue(value);
 }
 
 void CObj2XMLStreamer::write(char value)
 {
     if (!writeEscaped(static_cast<unsigned char>(value)))
-        put(value);
+        putValue(value);
 }
 
 bool CObj2XMLStreamer::writeEscaped(unsigned char value)
@@ -62,41 +86,44 @@ bool CObj2XMLStreamer::writeEscaped(unsigned char value)
         length = std::snprintf(text, sizeof text, "&#%u;", static_cast<unsigned>(value));
     else
         return false;
-    TCSI_ASSERT(getWriter() != nullptr);
-    if (getWriter()->isOk())
-        getWriter()->writeChars(text, length);
+    emit();
+    writeMarkup(text, static_cast<std::size_t>(length));
     return true;
 }
 void CObj2XMLStreamer::write(double value)
 {
-    put(value);
+    putValue(value);
 }
 void CObj2XMLStreamer::write(float value)
 {
-    put(value);
+    putValue(value);
 }
 void CObj2XMLStreamer::write(int32_t value)
 {
-    put(value);
+    putValue(value);
 }
 void CObj2XMLStreamer::write(uint32_t value)
 {
-    put(value);
+    putValue(value);
 }
 void CObj2XMLStreamer::write(int16_t value)
 {
-    put(value);
+    putValue(value);
 }
 void CObj2XMLStreamer::write(uint16_t value)
 {
-    put(value);
+    putValue(value);
 }
 
 void CObj2XMLStreamer::write(const std::string& value)
 {
-    if (value.find_first_of("<&") == std::string::npos)
+    // Most values have neither character: one pass over them decides.
+    bool plain = true;
+    for (const char c : value)
+        plain &= c != '<' && c != '&';
+    if (plain)
     {
-        put(value);
+        putValue(value);
         return;
     }
     m_escaped.clear();
@@ -109,14 +136,15 @@ void CObj2XMLStreamer::write(const std::string& value)
         else
             m_escaped += c;
     }
-    put(m_escaped);
+    putValue(m_escaped);
 }
 
-void CObj2XMLStreamer::emit()
+void CObj2XMLStreamer::emitMarkup()
 {
-    if (m_markupLength > 0)
-        writeMarkup(m_markup, m_markupLength);
+    // Reset first, so that no path can hand the same markup over twice.
+    const std::size_t length = m_markupLength;
     m_markupLength = 0;
+    writeMarkup(m_markup, length);
 }
 
 void CObj2XMLStreamer::writeMarkup(const char* data, std::size_t length)
@@ -124,6 +152,13 @@ void CObj2XMLStreamer::writeMarkup(const char* data, std::size_t length)
     TCSI_ASSERT(getWriter() != nullptr);
     if (getWriter()->isOk())
         getWriter()->writeChars(data, static_cast<int>(length));
+}
+
+void CObj2XMLStreamer::endElement()
+{
+    if (m_depth == 0)
+        emit();
+    checkWriter();
 }
 
 void CObj2XMLStreamer::checkWriter()
@@ -143,13 +178,10 @@ void CObj2XMLStreamer::writeComplexType(IComplexType& object)
     appendText("<");
     appendText(name);
     appendText(" ID=\"");
-    emit();
-    put(static_cast<int32_t>(object.getObjectId()));
+    putValue(static_cast<int32_t>(object.getObjectId()));
     appendText("\"  VERSION=\"");
-    emit();
-    put(object.getVersion());
+    putValue(object.getVersion());
     appendText("\">\r\n");
-    emit();
     ++m_depth;
     object.write(*this);
     --m_depth;
@@ -157,8 +189,7 @@ void CObj2XMLStreamer::writeComplexType(IComplexType& object)
     appendText("</");
     appendText(name);
     appendText(">\r\n");
-    emit();
-    checkWriter();
+    endElement();
 }
 
 void CObj2XMLStreamer::writeSimpleAttribute(ISimpleAttribute& attribute)
@@ -171,13 +202,11 @@ void CObj2XMLStreamer::writeSimpleAttribute(ISimpleAttribute& attribute)
     appendText("<");
     appendText(name);
     appendText(">");
-    emit();
     attribute.write(*this);
     appendText("</");
     appendText(name);
     appendText(">\r\n");
-    emit();
-    checkWriter();
+    endElement();
 }
 
 void CObj2XMLStreamer::writeComplexAttribute(CComplexAttribute& attribute)
@@ -188,18 +217,15 @@ void CObj2XMLStreamer::writeComplexAttribute(CComplexAttribute& attribute)
     appendText("<");
     appendText(name);
     appendText(" TYPE=");
-    emit();
     if (attribute.isNull())
     {
-        put("NULL");
+        putValue("NULL");
         appendText("/>");
-        emit();
-        checkWriter();
+        endElement();
         return;
     }
-    put(attribute.getTypeName());
+    putValue(attribute.getTypeName());
     appendText(">\r\n");
-    emit();
     ++m_depth;
     attribute.write(*this);
     --m_depth;
@@ -207,8 +233,7 @@ void CObj2XMLStreamer::writeComplexAttribute(CComplexAttribute& attribute)
     appendText("</");
     appendText(name);
     appendText(">\r\n");
-    emit();
-    checkWriter();
+    endElement();
 }
 
 void CObj2XMLStreamer::writeCollection(ICollectionAttribute& attribute)
@@ -219,13 +244,10 @@ void CObj2XMLStreamer::writeCollection(ICollectionAttribute& attribute)
     appendText("<");
     appendText(name);
     appendText(" SIZE=\"");
-    emit();
-    put(attribute.getSize());
+    putValue(attribute.getSize());
     appendText("\">\r\n");
-    emit();
     ++m_depth;
     appendIndent();
-    emit();
     attribute.write(*this);
     --m_depth;
     appendText("\r\n");
@@ -233,8 +255,7 @@ void CObj2XMLStreamer::writeCollection(ICollectionAttribute& attribute)
     appendText("</");
     appendText(name);
     appendText(">\r\n");
-    emit();
-    checkWriter();
+    endElement();
 }
 
 } // namespace SERI

@@ -28,6 +28,11 @@ public:
                      std::vector<IReference*>* references);
 
     bool isOk() override;
+    // Each hands the markup still held to the writer first.
+    void flush() override;
+    int getCurrentPos() override;
+    void setCurrentPos(int position) override;
+    void writeChars(const char* data, int length) override;
 
     using IOutputStreamer::write;
     void write(unsigned char value) override;
@@ -51,7 +56,9 @@ private:
     // A character value that needs an entity or a reference; false for a plain one.
     bool writeEscaped(unsigned char value);
     // Markup is collected (indent, names, punctuation) in a small buffer of the streamer's own
-    // and handed to the writer in one piece; a longer piece goes out at once.
+    // and handed to the writer in one piece just before the next value, before anything else
+    // the writer is given and once an element at the outermost level ends: the end of one
+    // element and the start of the next go out together. A longer piece goes out at once.
     void appendIndent()
     {
         const std::size_t count = static_cast<std::size_t>(m_depth > 0 ? 2 * m_depth : 0);
@@ -81,7 +88,21 @@ private:
         m_markupLength += text.size();
     }
     void writeMarkup(const char* data, std::size_t length);
-    void emit();
+    void emit()
+    {
+        if (m_markupLength > 0)
+            emitMarkup();
+    }
+    void emitMarkup();
+    // A value goes to the writer behind the markup before it.
+    template <typename T> void putValue(const T& value)
+    {
+        emit();
+        put(value);
+    }
+    // The end of an element: the writer's state is checked, after its markup has gone out when
+    // the element is at the outermost level.
+    void endElement();
     void checkWriter();
 
     int32_t m_depth = 0;

@@ -2,6 +2,7 @@
 
 #include "serialisation/SERI/CBase64.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cinttypes>
 #include <cmath>
@@ -11,6 +12,20 @@
 
 namespace SERI
 {
+
+namespace
+{
+
+// Whether any of the eight bytes of word is c.
+bool hasByte(uint64_t word, char c)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    const uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+    return ((x - kOnes) & ~x & kHighs) != 0;
+}
+
+} // namespace
 
 CStringBufferWriter::CStringBufferWriter(std::string* target, IStringBufferCB* callback,
                                          int threshold)
@@ -118,16 +133,50 @@ void CStringBufferWriter::putQuoted(std::string_view value)
 {
     makeRoom();
     put('"');
-    // Copied in runs up to the buffer's end, each character with room for its escape.
-    std::size_t next = 0;
-    while (next < value.size())
+    const char* in = value.data();
+    const char* const last = in + value.size();
+    // A short text, even with every character escaped and eight bytes stored past its end, fits
+    // in what is free: it goes eight characters at a time, each eight without a quote or a
+    // backslash in one store.
+    if (value.size() * 2 + 8 < static_cast<std::size_t>(kBufferSize - 1 - m_pending))
+    {
+        char* out = m_buffer + m_pending;
+        while (in != last)
+        {
+            const std::size_t count = std::min<std::size_t>(8, static_cast<std::size_t>(last - in));
+            char bytes[8] = {};
+            for (std::size_t i = 0; i < count; ++i)
+                bytes[i] = in[i];
+            uint64_t word;
+            std::memcpy(&word, bytes, 8);
+            if (!hasByte(word, '"') && !hasByte(word, '\\'))
+            {
+                std::memcpy(out, bytes, 8);
+                out += count;
+                in += count;
+                continue;
+            }
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                const char c = *in++;
+                if (c == '"' || c == '\\')
+                    *out++ = '\\';
+                *out++ = c;
+            }
+        }
+        m_pending = static_cast<int>(out - m_buffer);
+        put('"');
+        return;
+    }
+    // Otherwise copied in runs up to the buffer's end, each character with room for its escape.
+    while (in != last)
     {
         handOverAbove(kBufferSize - 3);
         char* out = m_buffer + m_pending;
         const char* const end = m_buffer + kBufferSize - 1;
-        while (next < value.size() && out < end)
+        while (in != last && out < end)
         {
-            const char c = value[next++];
+            const char c = *in++;
             if (c == '"' || c == '\\')
                 *out++ = '\\';
             *out++ = c;

@@ -285,6 +285,52 @@ TEST(SERIStringBuffer, PendingTextReachesTheTargetInBlocks)
     EXPECT_EQ(target.substr(300 * 5), "\"" + longText + "\"");
 }
 
+// A quoted text is the same wherever it falls in the buffer: short ones go eight characters at a
+// time, so each quote or backslash is tried at every place in an eight, each length around the
+// eights, and texts that start just before the buffer is handed over or cross its end.
+TEST(SERIStringBuffer, QuotedTextIsEscapedTheSameWhereverItFallsInTheBuffer)
+{
+    const auto quoted = [](const std::string& text) {
+        std::string expected = "\"";
+        for (const char c : text)
+        {
+            if (c == '"' || c == '\\')
+                expected += '\\';
+            expected += c;
+        }
+        return expected + "\"";
+    };
+    std::vector<std::string> texts;
+    for (std::size_t length = 0; length <= 40; ++length)
+    {
+        const std::string plain(length, 'x');
+        texts.push_back(plain);
+        texts.push_back(std::string(length, '"'));
+        for (std::size_t at = 0; at < length; ++at)
+            for (const char special : {'"', '\\'})
+            {
+                std::string text = plain;
+                text[at] = special;
+                texts.push_back(text);
+            }
+    }
+    texts.push_back(std::string(300, '\\'));
+    for (const int filled : {0, 1, 7, 200, 440, 466, 478, 479, 480, 490, 505, 511})
+        for (const std::string& text : texts)
+        {
+            std::string target;
+            {
+                SERI::CStringBufferWriter writer(&target);
+                writer.writeChars(std::string(static_cast<std::size_t>(filled), '-').data(),
+                                  filled);
+                writer.write(text).write(uint16_t(7));
+            }
+            const std::string expected =
+                std::string(static_cast<std::size_t>(filled), '-') + quoted(text) + "7 ";
+            ASSERT_EQ(target, expected) << "after " << filled << " characters";
+        }
+}
+
 } // namespace
 
 // Floating values read as the C library's scan formats read them (value and characters taken),

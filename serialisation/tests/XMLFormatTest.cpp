@@ -5,6 +5,7 @@
 
 #include "serialisation/BTI/ITypedReader.h"
 #include "serialisation/SERI/CObj2XMLStreamer.h"
+#include "serialisation/SERI/CSimpleAttribute.h"
 #include "serialisation/SERI/CStringBufferReader.h"
 #include "serialisation/SERI/CStringBufferWriter.h"
 #include "serialisation/SERI/CXML2ObjStreamer.h"
@@ -210,6 +211,47 @@ TEST(XMLFormat, LongNamesAndLongEscapedStringsAreWrittenWhole)
     ASSERT_EQ(readXml(text, copy), SERI::IStreamer::eOk) << text;
     EXPECT_EQ(copy.value, -17);
     EXPECT_EQ(copy.text, original.text);
+}
+
+// The writer holds an element's closing markup until the next value: what an object's own write
+// does between its attributes (a flush, raw characters) still meets the markup before it.
+class CRawBetween : public SERI::AComplexType
+{
+public:
+    SERI_TYPE_NAME("TEST::CRawBetween")
+    void serializeAttributes(SERI::ISerContext& context) override
+    {
+        SERI::declare(context, "First", first);
+        SERI::declare(context, "Second", second);
+    }
+    void write(SERI::IOutputStreamer& streamer) override
+    {
+        SERI::CSimpleAttribute<int32_t> firstAttribute("First", &first);
+        streamer.getContext().serialize(firstAttribute);
+        streamer.writeChars("<!--raw-->", 10);
+        streamer.flush();
+        positionAfterRaw = streamer.getCurrentPos();
+        SERI::CSimpleAttribute<int32_t> secondAttribute("Second", &second);
+        streamer.getContext().serialize(secondAttribute);
+        streamer.flush();
+        positionAfterSecond = streamer.getCurrentPos();
+    }
+    int32_t first = 1;
+    int32_t second = 2;
+    int positionAfterRaw = -1;
+    int positionAfterSecond = -1;
+};
+
+TEST(XMLFormat, WhatAnObjectWritesBetweenItsAttributesKeepsItsPlace)
+{
+    CRawBetween object;
+    const std::string text = writeXml(object);
+    EXPECT_EQ(text, "<TEST::CRawBetween ID=\"0 \"  VERSION=\"0 \">\r\n"
+                    "  <First>1 </First>\r\n"
+                    "<!--raw-->  <Second>2 </Second>\r\n"
+                    "</TEST::CRawBetween>\r\n");
+    EXPECT_EQ(object.positionAfterRaw, static_cast<int>(text.find("<!--raw-->")) + 10);
+    EXPECT_EQ(object.positionAfterSecond, static_cast<int>(text.find("</TEST::CRawBetween>")));
 }
 
 TEST(XMLFormat, EveryAttributeKindRoundTripsAndTheFileIsWellFormed)
