@@ -32,7 +32,6 @@ inline const char* verdict(bool met)
     return met ? "met" : "NOT MET";
 }
 
-// The median of values (a copy sorted); 0 for none.
 // The shortest of `rounds` runs of `run`, in seconds.
 template <class F> double bestSeconds(int rounds, F&& run)
 {
@@ -47,6 +46,7 @@ template <class F> double bestSeconds(int rounds, F&& run)
     return best;
 }
 
+// The median of values (a copy sorted); 0 for none.
 inline double median(std::vector<double> values)
 {
     if (values.empty())

@@ -1,8 +1,8 @@
 // What handing a design's stitch data out as byte steps costs: nextWithInfo over a design of a
 // million stitches read from an EXP stream (pooled nodes, intrusive chains, the view of each
 // step), beside a plain loop that computes the same steps (displacement, function) from an
-// array of decoded positions, in the same run. Prints both and their ratio; the goal is to
-// stay within 3 times the plain loop.
+// array of decoded positions, in the same run, the two taking turns. Prints both and their ratio;
+// the goal is to stay within 3 times the plain loop.
 #include "bench/BenchMode.h"
 #include "embroidery/UEPExp/CDesign.h"
 #include "embroidery/UEPExp/CStitchIterator.h"
@@ -10,7 +10,6 @@
 #include "serialisation/SERI/CBinaryBufferReader.h"
 #include "serialisation/SERI/CByteStream2Obj.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -21,7 +20,7 @@ namespace
 {
 
 constexpr int kStitches = 1000000;
-const int kRounds = benchmode::count(7);
+const int kRounds = benchmode::count(15);
 
 struct Position
 {
@@ -68,34 +67,43 @@ int main()
     SERI::CByteStream2Obj streamer(&reader, nullptr);
     streamer.readSerializable(design);
 
+    // The two walks take turns, so that each round's pair meets the same stretch of the machine;
+    // the ratio is the median of the rounds' own ratios.
     long long designSum = 0;
-    const double designTime = benchmode::bestSeconds(kRounds, [&] {
-        UEPExp::CStitchIterator it(&design);
-        char dx = 0, dy = 0;
-        int function = 0;
-        long long sum = 0;
-        while (it.nextWithInfo(dx, dy, function))
-            sum += dx * 3 + dy * 5 + function;
-        designSum = sum;
-    });
-
     long long plainSum = 0;
-    const double plainTime = benchmode::bestSeconds(kRounds, [&] {
-        long long sum = 0;
-        for (std::size_t i = 1; i < positions.size(); ++i)
-        {
-            const char dx = static_cast<char>(positions[i].x - positions[i - 1].x);
-            const char dy = static_cast<char>(positions[i].y - positions[i - 1].y);
-            // A colour change goes to a new block; a jump keeps its function.
-            sum += dx * 3 + dy * 5 + positions[i].function;
-        }
-        plainSum = sum + 3; // the end of data
-    });
+    std::vector<double> designTimes;
+    std::vector<double> plainTimes;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        designTimes.push_back(benchmode::bestSeconds(1, [&] {
+            UEPExp::CStitchIterator it(&design);
+            char dx = 0, dy = 0;
+            int function = 0;
+            long long sum = 0;
+            while (it.nextWithInfo(dx, dy, function))
+                sum += dx * 3 + dy * 5 + function;
+            designSum = sum;
+        }));
+        plainTimes.push_back(benchmode::bestSeconds(1, [&] {
+            long long sum = 0;
+            for (std::size_t i = 1; i < positions.size(); ++i)
+            {
+                const char dx = static_cast<char>(positions[i].x - positions[i - 1].x);
+                const char dy = static_cast<char>(positions[i].y - positions[i - 1].y);
+                // A colour change goes to a new block; a jump keeps its function.
+                sum += dx * 3 + dy * 5 + positions[i].function;
+            }
+            plainSum = sum + 3; // the end of data
+        }));
+    }
+    const double ratio = benchmode::medianRatio(designTimes, plainTimes);
 
-    std::printf("nextWithInfo over %d stitches: %.3f ms\n", kStitches, designTime * 1e3);
-    std::printf("plain loop over decoded positions: %.3f ms\n", plainTime * 1e3);
-    std::printf("ratio: %.2f (goal: at most 3) %s\n", designTime / plainTime,
-                benchmode::verdict(designTime / plainTime <= 3.0));
+    std::printf("nextWithInfo over %d stitches: %.3f ms (median of %d)\n", kStitches,
+                benchmode::median(designTimes) * 1e3, kRounds);
+    std::printf("plain loop over decoded positions: %.3f ms\n",
+                benchmode::median(plainTimes) * 1e3);
+    std::printf("ratio (rounds' median): %.2f (goal: at most 3) %s\n", ratio,
+                benchmode::verdict(ratio <= 3.0));
     if (designSum != plainSum)
     {
         std::printf("the two walks disagree: %lld vs %lld\n", designSum, plainSum);
