@@ -25,6 +25,15 @@ bool hasByte(uint64_t word, char c)
     return ((x - kOnes) & ~x & kHighs) != 0;
 }
 
+// Stores c at out, behind a backslash when it is a quote or a backslash; answers the next place.
+char* putEscaped(char* out, char c)
+{
+    if (c == '"' || c == '\\')
+        *out++ = '\\';
+    *out++ = c;
+    return out;
+}
+
 } // namespace
 
 CStringBufferWriter::CStringBufferWriter(std::string* target, IStringBufferCB* callback,
@@ -157,12 +166,7 @@ void CStringBufferWriter::putQuoted(std::string_view value)
                 continue;
             }
             for (std::size_t i = 0; i < count; ++i)
-            {
-                const char c = *in++;
-                if (c == '"' || c == '\\')
-                    *out++ = '\\';
-                *out++ = c;
-            }
+                out = putEscaped(out, *in++);
         }
         m_pending = static_cast<int>(out - m_buffer);
         put('"');
@@ -175,12 +179,7 @@ void CStringBufferWriter::putQuoted(std::string_view value)
         char* out = m_buffer + m_pending;
         const char* const end = m_buffer + kBufferSize - 1;
         while (in != last && out < end)
-        {
-            const char c = *in++;
-            if (c == '"' || c == '\\')
-                *out++ = '\\';
-            *out++ = c;
-        }
+            out = putEscaped(out, *in++);
         m_pending = static_cast<int>(out - m_buffer);
     }
     put('"');

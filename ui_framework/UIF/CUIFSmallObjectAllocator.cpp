@@ -133,8 +133,9 @@ CUIFSmallObjectAllocator::CFixedAllocator::searchChunk(const unsigned char* bloc
         return kNone;
     TCSI_ASSERT_TEXT(m_releaseChunk == kNone || m_releaseChunk < m_chunks.size(),
                      "small-object release cursor outside the chunks");
+    // The chunk of the last release was tried by findChunk already.
     const std::size_t start = m_releaseChunk == kNone ? 0 : m_releaseChunk;
-    if (contains(m_chunks[start], block))
+    if (m_releaseChunk == kNone && contains(m_chunks[start], block))
         return start;
     std::size_t below = start, above = start + 1;
     while (below > 0 || above < m_chunks.size())
