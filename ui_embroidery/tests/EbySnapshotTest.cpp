@@ -554,56 +554,7 @@ TEST_F(EbySnapshot, FilesWithoutAGenerationPairOnlyWithEachOther)
     }
 }
 
-// The host's file calls, counted: the at-th ends the process before it runs, as a kill at that
-// point of a save would (0: none does).
-class CKillAtCall : public WinFileCalls
-{
-public:
-    explicit CKillAtCall(int at) : m_at(at) { WinFileCalls::install(this); }
-    ~CKillAtCall() override { WinFileCalls::install(nullptr); }
-    CKillAtCall(const CKillAtCall&) = delete;
-    CKillAtCall& operator=(const CKillAtCall&) = delete;
-
-    int open(const std::string& path, int flags, mode_t mode) override
-    {
-        point();
-        return WinFileCalls::open(path, flags, mode);
-    }
-    ssize_t write(int fd, const void* data, size_t size) override
-    {
-        point();
-        return WinFileCalls::write(fd, data, size);
-    }
-    int fsync(int fd) override
-    {
-        point();
-        return WinFileCalls::fsync(fd);
-    }
-    int close(int fd) override
-    {
-        point();
-        return WinFileCalls::close(fd);
-    }
-    int rename(const std::string& from, const std::string& to, bool replace) override
-    {
-        point();
-        return WinFileCalls::rename(from, to, replace);
-    }
-    int unlink(const std::string& path) override
-    {
-        point();
-        return WinFileCalls::unlink(path);
-    }
-    int calls = 0;
-
-private:
-    void point()
-    {
-        if (++calls == m_at)
-            ::raise(SIGKILL);
-    }
-    int m_at;
-};
+using winfaults::CKillAtCall;
 
 // A process saving snapshot B over snapshot A, then A over B, killed (SIGKILL) at each host file
 // call of those two saves in turn: each restart restores one save's designs with that save's hoop

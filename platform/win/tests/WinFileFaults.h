@@ -17,6 +17,9 @@
 // fsync, a folder's names as of the folder's last fsync (what the folder held when the layer
 // was made counts as synced). powerCut() then makes the watched folder exactly that; without
 // it the folder stays as the host left it, which is what a killed process leaves.
+//
+// CKillAtCall: counts the host's file calls (reads' opens included); the at-th ends the process
+// (SIGKILL) before it runs, as a kill at that point would. Installed in a child process.
 #pragma once
 
 #include "platform/win/WinFileCalls.h"
@@ -24,6 +27,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
@@ -346,6 +350,56 @@ private:
     int m_cutAt = 0;
     std::string m_cutAtEntry;
     bool m_cut = false;
+};
+
+class CKillAtCall : public WinFileCalls
+{
+public:
+    // at 0: none kills, the calls are only counted.
+    explicit CKillAtCall(int at) : m_at(at) { WinFileCalls::install(this); }
+    ~CKillAtCall() override { WinFileCalls::install(nullptr); }
+    CKillAtCall(const CKillAtCall&) = delete;
+    CKillAtCall& operator=(const CKillAtCall&) = delete;
+
+    int open(const std::string& path, int flags, mode_t mode) override
+    {
+        point();
+        return WinFileCalls::open(path, flags, mode);
+    }
+    ssize_t write(int fd, const void* data, size_t size) override
+    {
+        point();
+        return WinFileCalls::write(fd, data, size);
+    }
+    int fsync(int fd) override
+    {
+        point();
+        return WinFileCalls::fsync(fd);
+    }
+    int close(int fd) override
+    {
+        point();
+        return WinFileCalls::close(fd);
+    }
+    int rename(const std::string& from, const std::string& to, bool replace) override
+    {
+        point();
+        return WinFileCalls::rename(from, to, replace);
+    }
+    int unlink(const std::string& path) override
+    {
+        point();
+        return WinFileCalls::unlink(path);
+    }
+    int calls = 0;
+
+private:
+    void point()
+    {
+        if (++calls == m_at)
+            ::raise(SIGKILL);
+    }
+    int m_at;
 };
 
 } // namespace winfaults
