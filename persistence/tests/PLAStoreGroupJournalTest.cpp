@@ -166,7 +166,8 @@ TEST_F(PLAStoreGroupJournal, AnUndoCutShortIsFinishedAndNamesNoPathOutsideTheFol
 }
 
 // The save of a group killed (SIGKILL) at each host call in turn, and cut by a power cut at each
-// call that changes the medium in turn (the folder then holds only what was put on the medium):
+// call that changes the medium in turn (the folder then holds only what was put on the medium, or
+// some of the changes since, in any order):
 // the next start finds all three files old or all new, the old ones while the journal's deletion
 // was not on the medium. Then the undo itself, after a kill that left the group's stores done,
 // cut by a power cut at each of its steps: the start after finds all old.
@@ -214,22 +215,30 @@ TEST_F(PLAStoreGroupJournal, AGroupCutAtEachStepByAKillOrAPowerCutIsAllOldOrAllN
     ASSERT_EQ(state(), kNew);
     CStoreGroupJournal::undoUnfinished();
     ASSERT_EQ(state(), kNew);
+    // Each cut eight times: the changes since a folder's last fsync (in the order the cut asks
+    // for them) each written out or lost by the bits of the round, from none (the folders as at
+    // their last fsync) to all, as a medium that writes a folder's changes in any order leaves
+    // them (the copies' removal without the journal's among them).
     sawOld = sawNew = 0;
     for (int step = 1; step <= steps; ++step)
-    {
-        SCOPED_TRACE("power cut at step " + std::to_string(step) + " of " + std::to_string(steps));
-        putOld();
-        std::string log;
+        for (int mask = 0; mask < 8; ++mask)
         {
-            winfaults::CPowerCut cut(folder.data());
-            cut.cutAt(step);
-            saveGroup();
-            log = cut.getLog().back();
-            cut.powerCut();
+            SCOPED_TRACE("power cut at step " + std::to_string(step) + " of " +
+                         std::to_string(steps) + ", changes kept " + std::to_string(mask));
+            putOld();
+            std::string log;
+            {
+                winfaults::CPowerCut cut(folder.data());
+                cut.cutAt(step);
+                saveGroup();
+                log = cut.getLog().back();
+                int asked = 0;
+                cut.powerCut(
+                    [&](const std::string&) { return ((mask >> (asked++ % 3)) & 1) != 0; });
+            }
+            SCOPED_TRACE("at " + log);
+            expectOldOrNewAfterTheNextStart(sawOld, sawNew);
         }
-        SCOPED_TRACE("at " + log);
-        expectOldOrNewAfterTheNextStart(sawOld, sawNew);
-    }
     EXPECT_GT(sawOld, 0);
     EXPECT_GT(sawNew, 0);
 

@@ -15,8 +15,9 @@
 // that call and every later one fail (EIO) and change nothing. Like the emulated block devices
 // of embedded file systems it keeps what reached the medium: a file's bytes as of its last
 // fsync, a folder's names as of the folder's last fsync (what the folder held when the layer
-// was made counts as synced). powerCut() then makes the watched folder exactly that; without
-// it the folder stays as the host left it, which is what a killed process leaves.
+// was made counts as synced). powerCut() then makes the watched folder exactly that, or, for a
+// medium that writes a folder's changes in any order, keeps the chosen ones of the changes made
+// since; without it the folder stays as the host left it, which is what a killed process leaves.
 //
 // CKillAtCall: counts the host's file calls (reads' opens included); the at-th ends the process
 // (SIGKILL) before it runs, as a kill at that point would. Installed in a child process.
@@ -169,19 +170,41 @@ public:
     // fsync, each with the bytes of its file's last fsync.
     void powerCut()
     {
+        powerCut([](const std::string&) { return false; });
+    }
+    // The same on a medium that writes a folder's changes in any order: a name whose entry
+    // changed since the folder's last fsync (made, removed or renamed onto) is as it is now when
+    // keepUnsynced(name) holds, as at that fsync otherwise.
+    template <class Keep> void powerCut(Keep keepUnsynced)
+    {
         namespace fs = std::filesystem;
         std::error_code error;
         std::vector<fs::path> present;
+        std::map<std::string, std::map<std::string, CFileId>> now;
         for (fs::recursive_directory_iterator walk(m_root, error), end; !error && walk != end;
              walk.increment(error))
-            if (!walk->is_directory() || walk->is_symlink())
-                present.push_back(walk->path());
+        {
+            if (walk->is_directory() && !walk->is_symlink())
+                continue;
+            present.push_back(walk->path());
+            struct stat info;
+            if (::lstat(walk->path().c_str(), &info) == 0 && S_ISREG(info.st_mode))
+                now[walk->path().parent_path().string()][walk->path().filename().string()] =
+                    idOf(info);
+        }
         for (const fs::path& path : present)
             ::unlink(path.c_str());
-        for (const auto& [folder, names] : m_synced)
+        for (const auto& [folder, synced] : m_synced)
         {
             if (!fs::is_directory(folder))
                 continue;
+            std::map<std::string, CFileId> names = synced;
+            for (const auto& [name, file] : now[folder])
+                if ((synced.count(name) == 0 || synced.at(name) != file) && keepUnsynced(name))
+                    names[name] = file;
+            for (const auto& [name, file] : synced)
+                if (now[folder].count(name) == 0 && keepUnsynced(name))
+                    names.erase(name);
             for (const auto& [name, file] : names)
             {
                 const auto content = m_contents.find(file);
