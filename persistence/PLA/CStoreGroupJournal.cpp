@@ -103,22 +103,22 @@ std::string shownList(const std::vector<std::string>& lines)
     return list;
 }
 
-// The journal under another name, where no start acts on it again; false when it could not go.
-bool keepAside()
+// The journal under another name, where no start acts on it again, or else gone; what became of
+// it, as a report says it.
+std::string keepAside()
 {
     const std::string aside =
         std::string(CStoreGroupJournal::FILE_NAME) + CStoreGroupJournal::ASIDE_SUFFIX;
-    return files()->replaceFile(CStoreGroupJournal::FILE_NAME, aside) ||
-           (files()->deleteFile(CStoreGroupJournal::FILE_NAME) && syncFolder());
+    if (files()->replaceFile(CStoreGroupJournal::FILE_NAME, aside))
+        return "it is kept aside as " + aside;
+    if (files()->deleteFile(CStoreGroupJournal::FILE_NAME) && syncFolder())
+        return "it cannot be put aside and is deleted";
+    return "it cannot be put aside, the next start looks at it again";
 }
 
 void keepAsideSaying(const std::string& why)
 {
-    const std::string aside =
-        std::string(CStoreGroupJournal::FILE_NAME) + CStoreGroupJournal::ASIDE_SUFFIX;
-    reportLostData(std::string(CStoreGroupJournal::FILE_NAME) + " " + why +
-                   (keepAside() ? "; it is kept aside as " + aside
-                                : "; it cannot be put aside, the next start looks at it again"));
+    reportLostData(std::string(CStoreGroupJournal::FILE_NAME) + " " + why + "; " + keepAside());
 }
 
 } // namespace
