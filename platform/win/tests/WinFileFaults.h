@@ -174,7 +174,8 @@ public:
     }
     // The same on a medium that writes a folder's changes in any order: a name whose entry
     // changed since the folder's last fsync (made, removed or renamed onto) is as it is now when
-    // keepUnsynced(name) holds, as at that fsync otherwise.
+    // keepUnsynced(name) holds, as at that fsync otherwise. The two names of a rename count
+    // apart, which no medium splits: meant for the removals and new names between two fsyncs.
     template <class Keep> void powerCut(Keep keepUnsynced)
     {
         namespace fs = std::filesystem;
