@@ -53,7 +53,9 @@ void CServiceTestMaster::buildStatechart()
     uninitialized.on<evSRCprepareTerminate>(terminating, [this] { handOverTermination(); });
     terminating.on<evSRCterminate>(final);
 
-    inTestMode.on<evSRCprepareModeChange>(uninitialized);
+    // The test the mode master handed over belongs to the mode being left: a start in the next
+    // mode (a Setup sub-mode that hands over none) must not run as that test.
+    inTestMode.on<evSRCprepareModeChange>(uninitialized, [this] { forgetTest(); });
     inTestMode.on<evSRCprepareTerminate>(terminating, [this] { handOverTermination(); });
     prepared.on<evSRCstartTest>(running);
     prepared.on<evSRCconditionsViolated>(idle);
@@ -70,6 +72,12 @@ void CServiceTestMaster::buildStatechart()
         transitionTo(ready, [] { respond(MSBI::CMsgSrcResponse::eTestFailed); });
     });
     idle.on<evSRCconditionsFulfilled>(prepared);
+}
+
+void CServiceTestMaster::forgetTest()
+{
+    m_runMode = SYMI::Sewing;
+    m_subMode = SYMI::Default;
 }
 
 bool CServiceTestMaster::isSoftwareUpdate() const

@@ -8,7 +8,7 @@
 //       uninitialized     evSRCstart --> inTestMode; evSRCprepareTerminate --> terminating
 //       terminating       evSRCterminate --> ROOT.state_13
 //       ROOT.state_13     (final)
-//       inTestMode        evSRCprepareModeChange --> uninitialized
+//       inTestMode        evSRCprepareModeChange: the handed-over test forgotten --> uninitialized
 //                         evSRCprepareTerminate: termination hand-over --> terminating
 //         prepared        evSRCstartTest --> running; evSRCconditionsViolated --> idle
 //           ready         evSRCstopTest: consumed
@@ -23,7 +23,9 @@
 // on the bus and, once it has looked at the card (UPDATE_CHECK_MS later), eTestFailed with the
 // reason traced as an error: no update image on the card, an image whose SHA-256 the machine's
 // trust list does not hold, or, for a trusted one, that this machine cannot install a program
-// image (the simulated machine runs from its host's files); then ready again.
+// image (the simulated machine runs from its host's files); then ready again. The mode master
+// hands over no other Setup sub-mode, so the sub-mode is forgotten at every mode change: a start
+// in the calibration that follows an update attempt is not the update's.
 #pragma once
 
 #include "serialisation/TCSI/CObservableReactive.h"
@@ -79,6 +81,8 @@ public:
 private:
     void buildStatechart();
     void handOverTermination();
+    // Back to no test handed over, as after the boot.
+    void forgetTest();
     bool isSoftwareUpdate() const;
     static void respond(int32_t response);
 
