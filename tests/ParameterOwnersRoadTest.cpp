@@ -307,13 +307,6 @@ protected:
     }
     bool sewing() { return mainApp->getCurrentSubApp() == mainApp->getSewing(); }
     bool stitchRegulator() { return mainApp->getCurrentSubApp() == mainApp->getZLT(); }
-    // The window-thread condition, read from the test's thread.
-    bool holds(const std::function<bool()>& condition)
-    {
-        bool done = false;
-        onWin([&] { done = condition(); });
-        return done;
-    }
     // The centres of the enabled, visible buttons shown on the menu card, in the machine screen's
     // coordinates, with the top-left corner of each.
     struct SButton
@@ -591,8 +584,7 @@ void ParameterOwnersRoad::setupRoad(const std::function<bool()>& home, const std
         ASSERT_NO_FATAL_FAILURE(
             leaveBy(std::string("Setup's ") + page.name, [&] { return setupPage() == 0; }));
     }
-    ASSERT_NO_FATAL_FAILURE(leaveBy("Setup's menu", home));
-    SCOPED_TRACE(homeName);
+    ASSERT_NO_FATAL_FAILURE(leaveBy("Setup's menu, " + homeName, home));
 }
 
 // The stitch-regulator screen: its second stitch touched in its list, sewn with the pedal; the
@@ -829,14 +821,14 @@ TEST_F(ParameterOwnersRoad, EveryParameterTheMachineReadsHasAnOwnerOrAReason)
         << "the stitch loaded at Sewing's entry never reached the screen";
     // Sewing with the 5 mm foot, which the panel mounts at the start.
     ASSERT_NO_FATAL_FAILURE(sewingRoad());
-    ASSERT_NO_FATAL_FAILURE(setupRoad([&] { return sewing(); }, "back in Sewing"));
+    ASSERT_NO_FATAL_FAILURE(setupRoad([&] { return sewing(); }, "left for Sewing"));
     // The stitch-regulator foot brings its screen.
     ASSERT_NO_FATAL_FAILURE(
         mount(kZltFoot, [&] { return stitchRegulator() && lastMode() == "6/6"; }));
     stepMs(1000);
     ASSERT_NO_FATAL_FAILURE(stitchRegulatorRoad());
     ASSERT_NO_FATAL_FAILURE(
-        setupRoad([&] { return stitchRegulator(); }, "back at the stitch regulator"));
+        setupRoad([&] { return stitchRegulator(); }, "left for the stitch regulator"));
     // The 9 mm foot takes the machine back to Sewing.
     ASSERT_NO_FATAL_FAILURE(mount(k9mmFoot, [&] { return sewing(); }));
     ASSERT_NO_FATAL_FAILURE(sewingRoad());
@@ -903,6 +895,10 @@ TEST_F(ParameterOwnersRoad, EveryParameterTheMachineReadsHasAnOwnerOrAReason)
     for (const SFoot* foot : {&kZltFoot, &k5mmFoot, &k9mmFoot})
     {
         ASSERT_NO_FATAL_FAILURE(mount(*foot, [&] { return serviceMenu() == 0; }));
+        // What a technician who leaves now leaves unpublished, as well as what the tour leaves.
+        stepMs(1000);
+        for (int id : unexplained())
+            left.insert(id);
         ASSERT_NO_FATAL_FAILURE(serviceTour(*foot, pagesSeen, left));
         for (int id : unexplained())
             left.insert(id);
