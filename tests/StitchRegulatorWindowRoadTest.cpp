@@ -47,6 +47,7 @@
 #include "tests/T52UserInterfaceTools.h"
 
 #include "machine_control/MACI/CMsgMACSystemModeChanged.h"
+#include "main_shaft/UMSI/CMsgUMSDriveState.h"
 #include "parameters/PARI/CMsgPARChangeParameter.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CParameter.h"
@@ -708,26 +709,6 @@ TEST_F(StitchRegulatorWindowRoad, TensionPicturesAndTheHoverCardFollowTheirParam
 TEST_F(StitchRegulatorWindowRoad, TheSubModeKeysSwitchAndTheSecuringKeyFollowsTheSubMode)
 {
     ASSERT_NO_FATAL_FAILURE(enterStitchRegulator());
-    // A locked selection (the upper shaft security the pedal sets, while it sews) disables five
-    // keys; they come back once the machine stands.
-    const std::vector<int> locked = {rows().saveButton, rows().resetButton, rows().securityButton,
-                                     rows().zltOnButton, rows().zltOffButton};
-    clickPanel(kPanelPedal, 100);
-    ASSERT_TRUE(settle([&] { return window()->getControl()->getPatternSelectionType() == 5; }))
-        << "the pedal locks the selection";
-    onWin([&] {
-        for (int row : locked)
-            EXPECT_FALSE(at(row)->isEnabled()) << row;
-    });
-    clickPanel(kPanelPedal, 100);
-    ASSERT_TRUE(
-        settle([&] { return window()->getControl()->getPatternSelectionType() != 5; }, 5000))
-        << "the selection unlocks once the machine stands";
-    onWin([&] {
-        for (int row : locked)
-            EXPECT_TRUE(at(row)->isEnabled()) << row;
-    });
-
     // Sub-mode 6: the ZLT on key; the securing key only while shot mode is on.
     EXPECT_EQ(shownCard(rows().subModeDeck), 0);
     EXPECT_EQ(valueOnceItIs(PARI::ZLT_SHOTMODE_IS_ENABLED, 0.0F), 0.0F) << "shot mode starts off";
@@ -742,8 +723,7 @@ TEST_F(StitchRegulatorWindowRoad, TheSubModeKeysSwitchAndTheSecuringKeyFollowsTh
               1.0F - zltSecuring);
 
     click(rows().zltOnButton);
-    stepMs(500);
-    EXPECT_EQ(lastMode(), "6/5");
+    EXPECT_TRUE(settle([] { return lastMode() == "6/5"; })) << "free-hand; mode " << lastMode();
     EXPECT_EQ(shownCard(rows().subModeDeck), 1);
     // Sub-mode 5 (free-hand): the securing key switches the stitch's own securing request, which
     // the sewing controller publishes (off, as the stitch carries it) and answers, on and off.
@@ -759,6 +739,33 @@ TEST_F(StitchRegulatorWindowRoad, TheSubModeKeysSwitchAndTheSecuringKeyFollowsTh
     click(rows().zltOffButton);
     stepMs(500);
     EXPECT_EQ(lastMode(), "6/6");
+
+    // A locked selection (the upper shaft security the pedal sets, while it sews) disables five
+    // keys; they come back once the machine stands. Shot mode is switched off first: with it on,
+    // the selection stayed locked after the pedal's release.
+    click(rows().zlt1Button);
+    EXPECT_EQ(valueOnceItIs(PARI::ZLT_SHOTMODE_IS_ENABLED, 0.0F), 0.0F);
+    const std::vector<int> locked = {rows().saveButton, rows().resetButton, rows().securityButton,
+                                     rows().zltOnButton, rows().zltOffButton};
+    clickPanel(kPanelPedal, 100);
+    ASSERT_TRUE(settle([&] { return window()->getControl()->getPatternSelectionType() == 5; }))
+        << "the pedal locks the selection";
+    onWin([&] {
+        for (int row : locked)
+            EXPECT_FALSE(at(row)->isEnabled()) << row;
+    });
+    clickPanel(kPanelPedal, 100);
+    ASSERT_TRUE(settle(
+        [&] {
+            return window()->getControl()->getPatternSelectionType() != 5 &&
+                   UMSI::CMsgUMSDriveState::getLastState() == 0;
+        },
+        5000))
+        << "the selection unlocks once the machine stands";
+    onWin([&] {
+        for (int row : locked)
+            EXPECT_TRUE(at(row)->isEnabled()) << row;
+    });
 }
 
 // The width scale deck shows the card of the width class, 5.5 or 9.0, that the mounted foot's
