@@ -94,6 +94,12 @@ bool OMReactive::joinLast(OMThread::JoinFn join, void* item)
     return thread != nullptr && !m_ended.load() && thread->joinLast(this, join, item);
 }
 
+bool OMReactive::joinLate(OMThread::JoinFn join, void* item)
+{
+    OMThread* thread = m_thread.load();
+    return thread != nullptr && !m_ended.load() && thread->joinLate(this, join, item);
+}
+
 bool OMReactive::triggerEvent(OMEvent* event)
 {
     if (event == nullptr)

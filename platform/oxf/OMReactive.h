@@ -60,6 +60,9 @@ public:
     // not taken (the reactive's last event is not the last queued, or it has no thread or has
     // ended): the caller then sends an event of its own.
     [[nodiscard]] bool joinLast(OMThread::JoinFn join, void* item);
+    // Offers an item to the reactive's events waiting in the late list (OMThread::joinLate);
+    // false when none took it.
+    [[nodiscard]] bool joinLate(OMThread::JoinFn join, void* item);
     // Takes an event at once on the calling thread (the reactive's own thread); inside the
     // reactive's own step the event is queued instead. Returns whether it was taken (queued).
     bool triggerEvent(OMEvent* event);
