@@ -66,6 +66,8 @@ void IMsgReceiverThread::CAutomaton::postMessage(IMessage& message, IMsgReceiver
         m_late.fetch_sub(1, std::memory_order_relaxed);
     }
     m_dropped.noteDropped();
+    if (!message.isDroppable())
+        receiver.onRefused(message);
 }
 
 void IMsgReceiverThread::CAutomaton::noteQueued()

@@ -251,8 +251,7 @@ TEST_F(MSGIFullQueueTest, AStalledReceiverGetsEveryRequestAndTheLastValueOfEachS
     receiverThread.post([released = release.get_future().share()] { released.wait(); });
     EXPECT_GE(fillQueue(*filler), 3);
     const uint64_t stateHeap = CMsgFullQueueState::getMemoryPool().getHeapAllocationCount();
-    const uint64_t eventHeap =
-        MSGI::evMSGIReceive::getMemoryPool().getHeapAllocationCount();
+    const uint64_t eventHeap = MSGI::evMSGIReceive::getMemoryPool().getHeapAllocationCount();
     senderThread.run([&] {
         CMsgXXXYYY::CMsgXXXYYYSender requests;
         CMsgFullQueueState::CMsgFullQueueStateSender states;

@@ -267,6 +267,16 @@ bool CUIMsgBusMsgBox::takeEvent(OMEvent& event)
     return true;
 }
 
+void CUIMsgBusMsgBox::onRefused(MSGI::IMessage& message)
+{
+    auto* request = dynamic_cast<UICI::CMsgUICMessageBoxShow*>(&message);
+    if (request == nullptr)
+        return;
+    // A sender of the calling thread: this object's own belongs to the window thread.
+    UICI::CMsgUICMessageBoxResult::CMsgUICMessageBoxResultSender answer;
+    (void)answer.send(static_cast<int32_t>(request->getSerialNumber()), kResultNotConfirmed);
+}
+
 void CUIMsgBusMsgBox::onMsgRefused(MSBI::IMsg& message)
 {
     if (message.getId() != MSBI::CMsgUIMessageBox::ID)

@@ -91,6 +91,8 @@ public:
     void receive(const UICI::CMsgUICMessageBoxShow& message) override;
     void receive(const UICI::CMsgUICMessageBoxClose& message) override;
     void handle(MSBI::CMsgUIMessageBox& message) override;
+    // On the sender's thread: a show request that could not be queued is answered 0.
+    void onRefused(MSGI::IMessage& message) override;
 
     // Shows the box of the request's entry and answers; drops the entry. The reference on the
     // request stays the caller's (its event's).
