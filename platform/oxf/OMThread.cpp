@@ -423,7 +423,7 @@ bool OMThread::joinLast(OMReactive* receiver, JoinFn join, void* item)
     return true;
 }
 
-bool OMThread::queueLate(OMEvent* event, OMReactive* receiver)
+bool OMThread::queueLate(OMEvent* event, OMReactive* receiver, bool ownStep)
 {
     if (event == nullptr || receiver == nullptr)
         return false;
@@ -432,7 +432,7 @@ bool OMThread::queueLate(OMEvent* event, OMReactive* receiver)
         return false;
     if (m_count < m_capacity && m_lateCount == 0)
         pushRing(makeEntry(event, receiver, false));
-    else if (m_lateCount == m_lateCapacity)
+    else if (m_lateCount >= (ownStep ? m_lateCapacity : m_lateCapacity - m_lateCapacity / 4))
     {
         ++m_lateRefused;
         // Said once per burst: the burst ends when the late list has run empty again.

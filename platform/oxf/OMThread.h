@@ -74,8 +74,11 @@ public:
     // queued before it, and sends meanwhile find the queue full. False when the thread stops,
     // and when the late list is full as well: that is said once per burst (the thread's name,
     // the list's size and the event), counted, and the caller decides. Callers keep what they
-    // queue so bounded (a state joins its waiting twin, joinLate).
-    [[nodiscard]] bool queueLate(OMEvent* event, OMReactive* receiver);
+    // queue so bounded (a state joins its waiting twin, joinLate). The last quarter of the list
+    // is kept for the reactives' own steps (ownStep): messages of others (ownStep false) find it
+    // full earlier, so a flood of them never leaves a script or a reactive without room for its
+    // next step.
+    [[nodiscard]] bool queueLate(OMEvent* event, OMReactive* receiver, bool ownStep = true);
     // Offers an item to the receiver's events in the late list, newest first, until join takes
     // it (true): a report of a state replaces its twin that still waits there. Asked under the
     // queue's lock, as joinLast; nothing is queued or woken either way.

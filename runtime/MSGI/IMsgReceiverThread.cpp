@@ -61,7 +61,8 @@ void IMsgReceiverThread::CAutomaton::postMessage(IMessage& message, IMsgReceiver
         auto* late = new evMSGIReceive(message, receiver);
         late->setLate();
         m_late.fetch_add(1, std::memory_order_relaxed);
-        if (sendKept(late))
+        // A message, not the automaton's own step: the late list's reserve stays for those.
+        if (sendKept(late, false))
             return;
         m_late.fetch_sub(1, std::memory_order_relaxed);
     }

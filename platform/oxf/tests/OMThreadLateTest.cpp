@@ -78,6 +78,29 @@ TEST_F(ThreadLateTest, AFullLateListRefusesAndReleasesAKeptEventAndSaysTheBurstO
     EXPECT_EQ(trace.take(), (std::vector<std::string>{"A 104:0", "A 104:1", "A 104:2"}));
 }
 
+// Messages of others find the late list full at three quarters; the rest is kept for the
+// reactives' own steps.
+TEST_F(ThreadLateTest, TheLastQuarterOfTheLateListIsKeptForTheReactivesOwnSteps)
+{
+    Trace trace;
+    OMThread thread("Reserved", 0, 0, 1, 4); // not started
+    Recorder a(&thread, trace, "A");
+    ASSERT_TRUE(a.send(new evValue(0)));
+    testing::internal::CaptureStderr();
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_TRUE(a.sendKept(new evValue(i), false)) << i;
+    EXPECT_FALSE(a.sendKept(new evValue(4), false)) << "a message finds the list full";
+    EXPECT_TRUE(a.sendKept(new evValue(5))) << "an own step takes the reserve";
+    EXPECT_FALSE(a.sendKept(new evValue(6)));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("late list full (4 events)"), std::string::npos) << said;
+    EXPECT_EQ(thread.getLateRefusedCount(), 2u);
+    ASSERT_TRUE(thread.start());
+    OXF::waitAllIdle();
+    EXPECT_EQ(trace.take(), (std::vector<std::string>{"A 104:0", "A 104:1", "A 104:2", "A 104:3",
+                                                      "A 104:5"}));
+}
+
 TEST_F(ThreadLateTest, TheNextBurstPastAnEmptiedLateListIsSaidAgain)
 {
     Trace trace;
