@@ -97,8 +97,8 @@ TEST_F(ThreadLateTest, TheLastQuarterOfTheLateListIsKeptForTheReactivesOwnSteps)
     EXPECT_EQ(thread.getLateRefusedCount(), 2u);
     ASSERT_TRUE(thread.start());
     OXF::waitAllIdle();
-    EXPECT_EQ(trace.take(), (std::vector<std::string>{"A 104:0", "A 104:1", "A 104:2", "A 104:3",
-                                                      "A 104:5"}));
+    EXPECT_EQ(trace.take(),
+              (std::vector<std::string>{"A 104:0", "A 104:1", "A 104:2", "A 104:3", "A 104:5"}));
 }
 
 TEST_F(ThreadLateTest, TheNextBurstPastAnEmptiedLateListIsSaidAgain)
