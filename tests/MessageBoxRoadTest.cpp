@@ -24,7 +24,9 @@
 #include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
+#include "parameters/PARI/EParameterLayer.h"
 #include "platform/peg/PegWindow.h"
+#include "platform/win/WinFolders.h"
 #include "ui_app/UICKR7/CUIWinClock.h"
 #include "ui_framework/UIF/CUIFCardDeck.h"
 #include "ui_framework/UIF/CUIFDialog.h"
@@ -84,6 +86,15 @@ protected:
             return {};
         return UICKR7::CWindowDump::widgets(dynamic_cast<UIF::CUIFWidget*>(top->getFirstChild()));
     }
+    static float lastValue(int id)
+    {
+        const PARI::CParameterPtr p = PARI::CMsgPARParameterChanged::getLastParameter(id);
+        return PARI::CParameter::hasValue(p, PARI::TEMP, true)
+                   ? static_cast<float>(p->getValue(PARI::TEMP, true)->getDouble())
+                   : -1000.0f;
+    }
+    static float favourite() { return lastValue(PARI::TAV_FAVORITE_FUNCTION); }
+    static float speedLimitNow() { return lastValue(PARI::SEW_SPEED_LIMIT); }
     // The combination's highest pattern index, -1 when it is empty. Window thread.
     float combinationMaximum()
     {
@@ -238,6 +249,55 @@ TEST_F(MessageBoxRoad, TheClockKeyboardClosesOnItsOkAndEscAndThePopupKeysActAfte
         touchNamed("w0266");
         EXPECT_TRUE(settle([&] { return sewingPageHere() == 0; }));
     }
+}
+
+// A card's autorun script under a flood of its own making. One branch changes the sewing speed
+// limit without end, fifty changes a run (600 and 900 in turn), so every screen that shows it
+// is told a thousand times a tick; the other asks for a message box and, once the user has
+// confirmed it, sets the favourite function. The box shows, the user's OK reaches the script,
+// and the script's next change arrives, while the window thread's late list refuses nothing and
+// holds no more than its share for messages.
+TEST_F(MessageBoxRoad, AScriptsBoxShowsAndIsAnsweredUnderAFloodOfParameterChanges)
+{
+    const auto change = [](std::ostringstream& out, const char* name, int value) {
+        out << "<Element TYPE=\"CCmdPARChangeParameter\"><ParamName>\"" << name
+            << "\"</ParamName><ParamValue TYPE=\"VARIANT\"><VARIANT_TYPE>2</VARIANT_TYPE>"
+            << "<VARIANT_VALUE>" << value << "</VARIANT_VALUE></ParamValue></Element>";
+    };
+    std::ostringstream script;
+    script << "<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"1\">"
+           << "<Element TYPE=\"CCmdParallel\"><Command1 TYPE=\"CCmdComposite\">"
+           << "<Commands SIZE=\"2\"><Element TYPE=\"CCmdUICMessageBox\"><BoxType>1</BoxType>"
+           << "<Text>\"Under the flood\"</Text><RequestedResult>1</RequestedResult></Element>";
+    change(script, "TAV_FAVORITE_FUNCTION", 9);
+    script << "</Commands></Command1><Command2 TYPE=\"CCmdRepeat\"><RepeatCount>0</RepeatCount>"
+           << "<AbortOnFailure>0</AbortOnFailure><CommandRepeat TYPE=\"CCmdComposite\">"
+           << "<Commands SIZE=\"50\">";
+    for (int i = 0; i < 50; ++i)
+        change(script, "SEW_SPEED_LIMIT", i % 2 == 0 ? 600 : 900);
+    script << "</Commands></CommandRepeat></Command2></Element></Commands></CCmdComposite>\r\n"
+           << "</OBJECT>\r\n";
+    const std::filesystem::path data(WinFolders::getDataFolder());
+    std::ofstream(data / "V" / "flood.xml", std::ios::trunc) << script.str();
+    std::filesystem::create_directories(data / "PC_CARD" / "AppData");
+    std::ofstream(data / "PC_CARD" / "AppData" / "autorun.xml", std::ios::trunc)
+        << "<OBJECT>\n<autorunner ID=\"1 \" VERSION=\"0 \">\n<MainMode>\"\"</MainMode>\n"
+           "<SubMode>\"\"</SubMode>\n<Script>\"flood.xml\"</Script>\n"
+           "</autorunner>\n</OBJECT>\n";
+    restartMachine();
+    ASSERT_TRUE(settle([] { return PegWindow::getModalRunCount() == 1; }, 10000))
+        << "the script's box shows";
+    const float before = favourite();
+    // The plain box's one button, at the bar's right end.
+    touchScreen(kBoxEsc.x, kBoxEsc.y);
+    EXPECT_TRUE(settle([&] { return favourite() == 9.0f; }, 10000))
+        << "the OK reached the script, which went on (the favourite was " << before << ")";
+    EXPECT_EQ(boxesOpen(), 0u);
+    const float limit = speedLimitNow();
+    EXPECT_TRUE(limit == 600.0f || limit == 900.0f) << limit;
+    OMThread* window = getWinThread();
+    EXPECT_EQ(window->getLateRefusedCount(), 0u);
+    EXPECT_LE(window->getLateHighWaterMark(), window->getLateSize() - window->getLateSize() / 4);
 }
 
 // A machine whose language is not chosen yet: the user interface's set holds "UNDEFINED" for it,

@@ -22,6 +22,7 @@ class CMsgCCVConditionItemStateChanged
 public:
     // A state whose last value is kept: never dropped for a full queue.
     bool keepsState() const override { return true; }
+    int64_t getStateKey() const override { return getConditionItem(); }
     CMsgCCVConditionItemStateChanged() = default;
     CMsgCCVConditionItemStateChanged(ECCVConditionItem item, bool fulFilled,
                                      bool needsUserConfirmation)

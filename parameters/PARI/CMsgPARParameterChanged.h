@@ -22,6 +22,11 @@ class CMsgPARParameterChanged : public TParameterMessage<CMsgPARParameterChanged
 public:
     // A state whose last value is kept: never dropped for a full queue.
     bool keepsState() const override { return true; }
+    // One state per parameter.
+    int64_t getStateKey() const override
+    {
+        return getParameter().isNull() ? -1 : getParameter()->getId();
+    }
     using TParameterMessage::TParameterMessage;
 
     // A copy of the cache slot of the id; empty when nothing was delivered for it since start.

@@ -75,12 +75,12 @@ bool OMReactive::sendOrMerge(OMEvent* event, OMThread::MergeFn merge)
     return true;
 }
 
-bool OMReactive::sendKept(OMEvent* event)
+bool OMReactive::sendKept(OMEvent* event, bool ownStep)
 {
     if (event == nullptr)
         return false;
     OMThread* thread = m_thread.load();
-    if (thread == nullptr || m_ended.load() || !thread->queueLate(event, this))
+    if (thread == nullptr || m_ended.load() || !thread->queueLate(event, this, ownStep))
     {
         OMEvent::dispose(event);
         return false;
@@ -92,6 +92,12 @@ bool OMReactive::joinLast(OMThread::JoinFn join, void* item)
 {
     OMThread* thread = m_thread.load();
     return thread != nullptr && !m_ended.load() && thread->joinLast(this, join, item);
+}
+
+bool OMReactive::joinLate(OMThread::JoinFn join, void* item)
+{
+    OMThread* thread = m_thread.load();
+    return thread != nullptr && !m_ended.load() && thread->joinLate(this, join, item);
 }
 
 bool OMReactive::triggerEvent(OMEvent* event)

@@ -54,12 +54,17 @@ public:
     // a joined event is no longer the caller's either way.
     [[nodiscard]] bool sendOrMerge(OMEvent* event, OMThread::MergeFn merge);
     // As send, but a full queue keeps the event behind it (OMThread::queueLate): for events that
-    // must not be lost. False only when the reactive has no thread, has ended or its thread stops.
-    [[nodiscard]] bool sendKept(OMEvent* event);
+    // must not be lost. False when the reactive has no thread, has ended or its thread stops, or
+    // when the late list is full too. ownStep false for a message of another component, which
+    // leaves the late list's reserve to the reactives' own steps.
+    [[nodiscard]] bool sendKept(OMEvent* event, bool ownStep = true);
     // Offers an item to the reactive's event queued last (OMThread::joinLast); false when it was
     // not taken (the reactive's last event is not the last queued, or it has no thread or has
     // ended): the caller then sends an event of its own.
     [[nodiscard]] bool joinLast(OMThread::JoinFn join, void* item);
+    // Offers an item to the reactive's events waiting in the late list (OMThread::joinLate);
+    // false when none took it.
+    [[nodiscard]] bool joinLate(OMThread::JoinFn join, void* item);
     // Takes an event at once on the calling thread (the reactive's own thread); inside the
     // reactive's own step the event is queued instead. Returns whether it was taken (queued).
     bool triggerEvent(OMEvent* event);

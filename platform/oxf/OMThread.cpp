@@ -99,9 +99,11 @@ std::vector<OMThread*>& omThreadRegistry()
 
 } // namespace
 
-OMThread::OMThread(std::string name, int32_t priority, uint32_t stackSize, uint32_t queueSize)
+OMThread::OMThread(std::string name, int32_t priority, uint32_t stackSize, uint32_t queueSize,
+                   uint32_t lateSize)
     : m_name(std::move(name)), m_priority(priority), m_stackSize(stackSize),
-      m_capacity(queueSize == 0 ? 1 : queueSize), m_ring(m_capacity)
+      m_capacity(queueSize == 0 ? 1 : queueSize), m_ring(m_capacity),
+      m_lateCapacity(lateSize == 0 ? 1 : lateSize), m_lateRing(m_lateCapacity)
 {
     // Senders and the loop hold the lock for a few dozen instructions at a time: where they run
     // on different processors, a thread that finds it taken spins a moment before it sleeps in
@@ -129,6 +131,17 @@ OMThread::~OMThread()
         std::abort();
     }
     stop();
+    {
+        // A held wake-up that names this thread would be given to freed memory when its scope
+        // ends. Read after the stop: from then on no send queues here, so none can be taken.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_heldWakes != 0)
+        {
+            std::fprintf(stderr, "OMThread '%s' deleted while %u held wake-ups name it\n",
+                         m_name.c_str(), m_heldWakes);
+            std::abort();
+        }
+    }
     {
         std::lock_guard<std::mutex> lock(omThreadRegistryMutex());
         auto& threads = omThreadRegistry();
@@ -303,7 +316,7 @@ bool OMThread::queueOrMerge(OMEvent* event, OMReactive* receiver, MergeFn merge)
         }
     }
     // Events waiting behind a full ring come first: a send finds the queue full until they are in.
-    if (m_count == m_capacity || !m_late.empty() || m_stopping)
+    if (m_count == m_capacity || m_lateCount != 0 || m_stopping)
     {
         ++m_refused;
         // Reported by name; a flood of refusals is reported at 1, 10, 100 ... refusals.
@@ -337,8 +350,9 @@ void OMThread::announceQueued(std::unique_lock<std::mutex>& lock, OMReactive* re
     // The event and, when it wakes the thread, the thread itself: one step on the shared count.
     if (const int work = (m_counting ? 1 : 0) + (wake ? 1 : 0); work > 0)
         oxf::Activity::add(work);
+    const bool deferred = deferWake(wake);
     lock.unlock();
-    if (deferWake(wake))
+    if (deferred)
         return;
     if (wake)
         m_wakeup.notify_one();
@@ -361,11 +375,16 @@ bool OMThread::deferWake(bool wake)
     held.threads[held.count] = this;
     held.wakes[held.count] = wake;
     ++held.count;
+    ++m_heldWakes;
     return true;
 }
 
 void OMThread::giveDeferredWake(bool wake)
 {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        --m_heldWakes;
+    }
     if (wake)
         m_wakeup.notify_one();
     onEventQueued();
@@ -404,29 +423,63 @@ bool OMThread::joinLast(OMReactive* receiver, JoinFn join, void* item)
     return true;
 }
 
-bool OMThread::queueLate(OMEvent* event, OMReactive* receiver)
+bool OMThread::queueLate(OMEvent* event, OMReactive* receiver, bool ownStep)
 {
     if (event == nullptr || receiver == nullptr)
         return false;
     std::unique_lock<std::mutex> lock(m_mutex);
     if (m_stopping)
         return false;
-    if (m_count < m_capacity && m_late.empty())
+    if (m_count < m_capacity && m_lateCount == 0)
         pushRing(makeEntry(event, receiver, false));
+    else if (m_lateCount >= (ownStep ? m_lateCapacity : m_lateCapacity - m_lateCapacity / 4))
+    {
+        ++m_lateRefused;
+        // Said once per burst: the burst ends when the late list has run empty again.
+        if (!std::exchange(m_lateBurst, true))
+            std::fprintf(stderr,
+                         "OMThread '%s': late list full (%u events), event %u refused (%u "
+                         "refusals)\n",
+                         m_name.c_str(), m_lateCapacity, event->getId(), m_lateRefused);
+        return false;
+    }
     else
     {
-        m_late.push_back(makeEntry(event, receiver, false));
-        if (m_late.size() > m_lateHighWater)
-            m_lateHighWater = static_cast<uint32_t>(m_late.size());
+        uint32_t tail = m_lateHead + m_lateCount;
+        if (tail >= m_lateCapacity)
+            tail -= m_lateCapacity;
+        m_lateRing[tail] = makeEntry(event, receiver, false);
+        ++m_lateCount;
+        if (m_lateCount > m_lateHighWater)
+            m_lateHighWater = m_lateCount;
     }
     announceQueued(lock, receiver);
     return true;
 }
 
+bool OMThread::joinLate(OMReactive* receiver, JoinFn join, void* item)
+{
+    if (receiver == nullptr || join == nullptr)
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_stopping)
+        return false;
+    for (uint32_t i = m_lateCount; i-- > 0;)
+    {
+        Entry& entry = lateAt(i);
+        if (entry.receiver == receiver && join(*entry.event, item))
+        {
+            noteJoin();
+            return true;
+        }
+    }
+    return false;
+}
+
 OMThread::Entry* OMThread::lastQueued()
 {
-    if (!m_late.empty())
-        return &m_late.back();
+    if (m_lateCount != 0)
+        return &lateAt(m_lateCount - 1);
     if (m_count == 0)
         return nullptr;
     uint32_t last = m_head + m_count - 1;
@@ -442,11 +495,15 @@ OMThread::Entry OMThread::makeEntry(OMEvent* event, OMReactive* receiver, bool o
 
 void OMThread::refillFromLate()
 {
-    while (!m_late.empty() && m_count < m_capacity)
+    while (m_lateCount != 0 && m_count < m_capacity)
     {
-        pushRing(m_late.front());
-        m_late.pop_front();
+        pushRing(m_lateRing[m_lateHead]);
+        m_lateRing[m_lateHead] = Entry{};
+        m_lateHead = m_lateHead + 1 == m_lateCapacity ? 0 : m_lateHead + 1;
+        --m_lateCount;
     }
+    if (m_lateCount == 0)
+        m_lateBurst = false;
 }
 
 void OMThread::queueUrgent(OMEvent* event, OMReactive* receiver)
@@ -482,17 +539,21 @@ uint32_t OMThread::cancelEvents(const OMReactive* receiver)
             ++kept;
         }
         m_count = kept;
-        for (auto it = m_late.begin(); it != m_late.end();)
+        uint32_t keptLate = 0;
+        for (uint32_t i = 0; i < m_lateCount; ++i)
         {
-            if (it->receiver == receiver)
+            const Entry entry = lateAt(i);
+            if (entry.receiver == receiver)
             {
-                dropped.push_back(*it);
+                dropped.push_back(entry);
                 ++dispatchable;
-                it = m_late.erase(it);
+                continue;
             }
-            else
-                ++it;
+            lateAt(keptLate++) = entry;
         }
+        for (uint32_t i = keptLate; i < m_lateCount; ++i)
+            lateAt(i) = Entry{};
+        m_lateCount = keptLate;
         refillFromLate();
         auto takeFrom = [&](std::vector<Entry>& list, bool counted) {
             auto it = std::stable_partition(list.begin(), list.end(),
@@ -531,11 +592,12 @@ void OMThread::dropAll()
         const int dispatchable = static_cast<int>(dispatchableCount());
         dropped.insert(dropped.end(), m_heldBack.begin(), m_heldBack.end());
         dropped.insert(dropped.end(), m_urgent.begin(), m_urgent.end());
-        dropped.insert(dropped.end(), m_late.begin(), m_late.end());
+        for (uint32_t i = 0; i < m_lateCount; ++i)
+            dropped.push_back(std::exchange(lateAt(i), Entry{}));
         m_count = 0;
         m_heldBack.clear();
         m_urgent.clear();
-        m_late.clear();
+        m_lateCount = 0;
         if (dispatchable > 0 && m_counting)
             oxf::Activity::remove(dispatchable);
     }
@@ -859,13 +921,19 @@ void OMThread::waitIdle()
 uint32_t OMThread::getQueuedCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_count + static_cast<uint32_t>(m_heldBack.size() + m_urgent.size() + m_late.size());
+    return m_count + m_lateCount + static_cast<uint32_t>(m_heldBack.size() + m_urgent.size());
 }
 
 uint32_t OMThread::getLateHighWaterMark() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_lateHighWater;
+}
+
+uint32_t OMThread::getLateRefusedCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_lateRefused;
 }
 
 uint32_t OMThread::getHighWaterMark() const

@@ -7,13 +7,16 @@
 // events until its condition holds, keeping back those of a reactive that is in the middle of
 // its own step, so no statechart is re-entered. The framework's main thread (the dispatcher) is
 // made by OXF::init. Sends come from any thread; the loop runs on the thread itself.
+//
+// Behind the ring waits the late list, for events that must not be lost (queueLate): a second
+// fixed ring, its size also given when the thread is made, so keeping an event never allocates.
+// An event that finds it full too is refused, and the burst is said once by the thread's name.
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <pthread.h>
@@ -27,10 +30,11 @@ class OMThread
 {
 public:
     static constexpr uint32_t DefaultQueueSize = 100;
+    static constexpr uint32_t DefaultLateSize = 256;
 
     // Priority and stack size are recorded for the owner (stack size 0: the system's default).
     explicit OMThread(std::string name, int32_t priority = 0, uint32_t stackSize = 0,
-                      uint32_t queueSize = DefaultQueueSize);
+                      uint32_t queueSize = DefaultQueueSize, uint32_t lateSize = DefaultLateSize);
     // Stops the thread and drops the events still queued. Never on the thread itself (fatal).
     virtual ~OMThread();
     OMThread(const OMThread&) = delete;
@@ -65,11 +69,20 @@ public:
     // item was left. Asked under the queue's lock, as merge.
     using JoinFn = bool (*)(OMEvent& last, void* item);
     [[nodiscard]] bool joinLast(OMReactive* receiver, JoinFn join, void* item);
-    // Queues an event that must not be lost even when the ring is full: it then waits in a list
-    // behind the ring and moves in as places free, so it is still taken after everything queued
-    // before it, and sends meanwhile find the queue full. False only when the thread stops. The
-    // caller bounds what it queues so (its own pool does).
-    [[nodiscard]] bool queueLate(OMEvent* event, OMReactive* receiver);
+    // Queues an event that must not be lost even when the ring is full: it then waits in the late
+    // list behind the ring and moves in as places free, so it is still taken after everything
+    // queued before it, and sends meanwhile find the queue full. False when the thread stops,
+    // and when the late list is full as well: that is said once per burst (the thread's name,
+    // the list's size and the event), counted, and the caller decides. Callers keep what they
+    // queue so bounded (a state joins its waiting twin, joinLate). The last quarter of the list
+    // is kept for the reactives' own steps (ownStep): messages of others (ownStep false) find it
+    // full earlier, so a flood of them never leaves a script or a reactive without room for its
+    // next step.
+    [[nodiscard]] bool queueLate(OMEvent* event, OMReactive* receiver, bool ownStep = true);
+    // Offers an item to the receiver's events in the late list, newest first, until join takes
+    // it (true): a report of a state replaces its twin that still waits there. Asked under the
+    // queue's lock, as joinLast; nothing is queued or woken either way.
+    [[nodiscard]] bool joinLate(OMReactive* receiver, JoinFn join, void* item);
     // Drops (and releases) every queued event of the reactive; returns how many.
     uint32_t cancelEvents(const OMReactive* receiver);
 
@@ -91,8 +104,11 @@ public:
     uint32_t getQueuedCount() const;
     uint32_t getHighWaterMark() const;
     uint32_t getRefusedCount() const;
-    // The most events that ever waited behind the full ring (queueLate).
+    // The late list: its size, the most events that ever waited in it (queueLate), and the
+    // events it refused when full.
+    uint32_t getLateSize() const { return m_lateCapacity; }
     uint32_t getLateHighWaterMark() const;
+    uint32_t getLateRefusedCount() const;
     // The operating-system id of the thread (0 before it runs).
     uint32_t getOsId() const { return m_osId.load(); }
     bool isRunning() const;
@@ -102,7 +118,10 @@ public:
     // then wakes it once, with the whole burst queued, where each event would have woken it
     // (and, sharing a processor, let it take that one event before the burst went on). The
     // events are queued, counted and ordered as ever; only the wake-ups wait. For code that
-    // waits for no other thread while it lives, and whose receiving threads outlive it.
+    // waits for no other thread while it lives. A thread named by a held wake-up must outlive
+    // the scope: deleting it earlier is a broken invariant that its destructor catches (it
+    // counts the held wake-ups that name it), so a guard that keeps the thread alive must be
+    // declared before the scope, never after it.
     class DeferredWakes
     {
     public:
@@ -191,13 +210,19 @@ private:
     Entry* lastQueued();
     // Under the lock: moves late events into the ring while it has room.
     void refillFromLate();
+    // Under the lock: the late list's entry i, oldest first.
+    Entry& lateAt(uint32_t i)
+    {
+        const uint32_t index = m_lateHead + i;
+        return m_lateRing[index >= m_lateCapacity ? index - m_lateCapacity : index];
+    }
     // Under the lock, with room in the ring: the entry goes in at its tail.
     void pushRing(const Entry& entry);
     // The end of every queueing: the receiver's count, the thread woken when it sleeps, the
     // shared activity count; unlocks the queue.
     void announceQueued(std::unique_lock<std::mutex>& lock, OMReactive* receiver);
     // Under the lock: events that count as work when taken.
-    size_t dispatchableCount() const { return m_count + m_urgent.size() + m_late.size(); }
+    size_t dispatchableCount() const { return m_count + m_urgent.size() + m_lateCount; }
     // Under the lock: blocks in the framework's wait until notified (counted as idle meanwhile).
     // With watchFirst, a thread whose recent waits were short first watches for the wake-up a
     // few microseconds without the lock (see watchForWake).
@@ -214,8 +239,9 @@ private:
     void noteJoin();
     // Under the lock: whether this queuing must notify the sleeping thread.
     bool takeWake();
-    // Notes the wake-up and the queued call for the calling thread's deferred wakes; false when
-    // none are being held (or no place is left): the caller then gives them itself.
+    // Under the lock: notes the wake-up and the queued call for the calling thread's deferred
+    // wakes; false when none are being held (or no place is left): the caller then gives them
+    // itself.
     bool deferWake(bool wake);
     // Gives a wake-up held by DeferredWakes.
     void giveDeferredWake(bool wake);
@@ -254,8 +280,18 @@ private:
     // Read for every event, written seldom.
     alignas(64) std::vector<Entry> m_ring;
     std::vector<Entry> m_urgent;
-    std::deque<Entry> m_late; // must-keep events behind the full ring, oldest first
+    // Must-keep events behind the full ring, oldest first: a ring of its own, made with the
+    // thread.
+    const uint32_t m_lateCapacity;
+    std::vector<Entry> m_lateRing;
+    uint32_t m_lateHead = 0;
+    uint32_t m_lateCount = 0;
     uint32_t m_lateHighWater = 0;
+    uint32_t m_lateRefused = 0;
+    bool m_lateBurst = false; // refusals since the late list was last empty (said once)
+    // Places in held wake-ups (DeferredWakes) of any thread that name this one; written under
+    // the lock.
+    uint32_t m_heldWakes = 0;
     uint32_t m_highWater = 0;
     uint32_t m_refused = 0;
 

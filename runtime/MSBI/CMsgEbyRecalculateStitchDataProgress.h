@@ -13,6 +13,8 @@ class CMsgEbyRecalculateStitchDataProgress : public CMsg
     MSBI_BUS_MESSAGE(CMsgEbyRecalculateStitchDataProgress, 14)
 
 public:
+    // The next report tells more: one may go in a flood.
+    bool isDroppable() const override { return true; }
     CMsgEbyRecalculateStitchDataProgress(int32_t jobId, int32_t progress)
         : m_progress(progress), m_jobId(jobId)
     {

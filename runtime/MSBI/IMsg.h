@@ -28,6 +28,10 @@ public:
     // Calls handler.handle(*this) with the message's own class.
     virtual void dispatch(IMsgHandler& handler) = 0;
     virtual void release() = 0;
+    // Whether a handler's full queue may drop the message: its class's property, stated once.
+    // Only repeatable reports that come in floods (progress of a job) opt in; a request, a
+    // response, a result or a mode message is never dropped.
+    virtual bool isDroppable() const { return false; }
     // Writes the message's data; the base writes nothing.
     virtual BTI::ITypedWriter& describe(BTI::ITypedWriter& out) const { return out; }
     // Writes getName().

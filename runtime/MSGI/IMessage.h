@@ -40,9 +40,21 @@ public:
     // Hands the message to the channel's receivers (all, or only target). Classes that keep
     // their last message or deliver per key override it. Runs under the channel mutex.
     virtual bool deliverToReceivers(IMsgReceiverList& receivers, IMsgReceiver* target);
-    // Whether the message reports a state its receivers must end up knowing (its class keeps
-    // the last one): such a message is never dropped for a full queue.
+    // What a full queue does with the message is its class's property, stated here once:
+    // - keepsState: it reports a state its receivers must end up knowing (its class keeps the
+    //   last one). It is never dropped; behind a full queue it replaces its waiting twin, the
+    //   message of its channel with the same state key for the same receiver, so the later
+    //   value wins and one place serves a whole stream of changes.
+    // - isDroppable: a repeatable input that outside activity can make in floods (packets,
+    //   per-file reports, trace output, repeated sensor values). Past a small allowance behind
+    //   a full queue it is dropped, counted, and the burst said once.
+    // - neither (requests, responses, results, commands): it waits behind a full queue for as
+    //   long as it takes.
     virtual bool keepsState() const { return false; }
+    virtual bool isDroppable() const { return false; }
+    // Which state of its channel a state report tells (a parameter's id, a key code); the
+    // class's one state by default.
+    virtual int64_t getStateKey() const { return 0; }
     // Trace lines of a delivery and of a send; called only when the zone is at Info.
     virtual void traceReceive(IMsgReceiver& receiver);
     virtual void traceSend();

@@ -30,6 +30,11 @@ public:
 
     // The generic entry, on the handling thread: the message calls the typed receive.
     virtual void receive(IMessage& message);
+    // On the sending thread, under the channel's delivery: a message that is not droppable could
+    // not be queued for this receiver (its thread's queue and the late list behind it are full,
+    // or the thread stops). A receiver whose sender waits for an answer gives it here; it must
+    // touch nothing of its own thread's state.
+    virtual void onRefused(IMessage& /*message*/) {}
 
     // Offered a message by the channel: false for a message from the own sender; otherwise
     // handles it at once (synchronous) or queues it to the own thread, and true.

@@ -30,6 +30,17 @@ IMsgReceiverThread::CAutomaton::~CAutomaton() = default;
 
 void IMsgReceiverThread::CAutomaton::postMessage(IMessage& message, IMsgReceiver& receiver)
 {
+    // A state whose twin still waits behind a full queue takes its place: one place for a whole
+    // stream of changes, and the receiver gets the latest.
+    if (message.keepsState() && m_late.load(std::memory_order_relaxed) != 0)
+    {
+        evMSGIReceive::CReplacement state{&message, &receiver};
+        if (joinLate(&evMSGIReceive::replaceTwin, &state))
+        {
+            state.replaced->release();
+            return;
+        }
+    }
     // Most messages of a burst join the batch already waiting, without an event of their own.
     evMSGIReceive::CDelivery delivery{&message, &receiver};
     if (joinLast(&evMSGIReceive::joinDelivery, &delivery))
@@ -41,19 +52,23 @@ void IMsgReceiverThread::CAutomaton::postMessage(IMessage& message, IMsgReceiver
         noteQueued();
         return;
     }
-    // A full queue: a state report waits behind it (its receiver must end up knowing the last
-    // state), as does any message while the automaton has few waiting so; beyond that a flood
-    // is dropped and counted. The refused event released its message.
-    if (message.keepsState() || m_late.load(std::memory_order_relaxed) < LATE_LIMIT)
+    // A full queue: what is not droppable waits behind it (a state, a request, a response), as
+    // does a droppable message while the automaton has few waiting so; beyond that a flood is
+    // dropped and counted. The refused event released its message. A late list that is full as
+    // well refuses even a kept message: the thread says so by name, and it is counted here.
+    if (!message.isDroppable() || m_late.load(std::memory_order_relaxed) < LATE_LIMIT)
     {
         auto* late = new evMSGIReceive(message, receiver);
         late->setLate();
         m_late.fetch_add(1, std::memory_order_relaxed);
-        if (sendKept(late))
+        // A message, not the automaton's own step: the late list's reserve stays for those.
+        if (sendKept(late, false))
             return;
         m_late.fetch_sub(1, std::memory_order_relaxed);
     }
     m_dropped.noteDropped();
+    if (!message.isDroppable())
+        receiver.onRefused(message);
 }
 
 void IMsgReceiverThread::CAutomaton::noteQueued()

@@ -37,15 +37,16 @@ public:
         CAutomaton(OMThread* thread, const IMsgReceiverThread& owner);
         ~CAutomaton() override;
 
-        // Events of one automaton that may wait behind a full queue with messages that do not
-        // report a state.
+        // Events of one automaton that may wait behind a full queue with droppable messages.
         static constexpr uint32_t LATE_LIMIT = 64;
 
         // Queues the message for the receiver on the automaton's thread. A full event queue
-        // never ends the machine: a state report (IMessage::keepsState) waits behind it, and so
-        // does any message while fewer than LATE_LIMIT events of the automaton wait so; beyond
-        // that a message is dropped, counted, and the burst said once, naming the thread, the
-        // receiver and the count.
+        // never ends the machine, and what it does is the message class's property
+        // (IMessage::keepsState, isDroppable): a state replaces its twin waiting behind the
+        // queue or waits there itself, a message that is not droppable waits there, and a
+        // droppable one waits while fewer than LATE_LIMIT events of the automaton wait so.
+        // Beyond that, or when the thread's late list is full too, the message is dropped,
+        // counted, and the burst said once, naming the thread, the receiver and the count.
         void postMessage(IMessage& message, IMsgReceiver& receiver);
         // Messages the full queue made the automaton drop.
         uint64_t getDroppedCount() const { return m_dropped.getTotal(); }

@@ -76,6 +76,29 @@ bool evMSGIReceive::join(OMEvent& last, OMEvent& event)
     return true;
 }
 
+bool evMSGIReceive::replaceTwin(OMEvent& last, void* replacement)
+{
+    if (last.getId() != Id)
+        return false;
+    auto& state = *static_cast<CReplacement*>(replacement);
+    IMsgChannel* const channel = state.message->getChannel();
+    const int64_t key = state.message->getStateKey();
+    for (auto* event = &static_cast<evMSGIReceive&>(last); event != nullptr; event = event->m_next)
+    {
+        for (uint32_t i = 0; i < event->m_used; ++i)
+        {
+            CDelivery& slot = event->m_slots[i];
+            if (slot.receiver != state.receiver || !slot.message->keepsState() ||
+                slot.message->getChannel() != channel || slot.message->getStateKey() != key)
+                continue;
+            state.message->addRef();
+            state.replaced = std::exchange(slot.message, state.message);
+            return true;
+        }
+    }
+    return false;
+}
+
 void evMSGIReceive::deliverBatch()
 {
     deliverSlots();

@@ -66,6 +66,19 @@ public:
     // The merge function of the framework's queue: takes event into the batch of last, when
     // both are deliveries and the batch has room.
     static bool join(OMEvent& last, OMEvent& event);
+    // A state report for a receiver, offered to the waiting batches (OMThread::joinLate).
+    // replaced is the twin it took the place of: the caller releases it outside the queue's
+    // lock.
+    struct CReplacement
+    {
+        IMessage* message;
+        IMsgReceiver* receiver;
+        IMessage* replaced = nullptr;
+    };
+    // Join function: puts the state (a CReplacement) in place of its twin in the batch of last,
+    // the delivery of a message of the same channel and state key to the same receiver; the
+    // message gains a reference then.
+    static bool replaceTwin(OMEvent& last, void* replacement);
     // Delivers the whole batch, in order, on the receiver's thread; the chained events are
     // deleted on the way (the head belongs to the framework).
     void deliverBatch();

@@ -1,16 +1,20 @@
-// A receiver whose thread's queue is full: nothing ends the process. Messages wait behind the
-// full queue up to the automaton's bound and are dropped past it, counted and said once per
-// burst; state reports and timer expiries are never dropped, and what is delivered keeps the
-// order it was sent in.
+// A receiver whose thread's queue is full: nothing ends the process, and what happens to a
+// message is its class's property. Droppable messages wait behind the full queue up to the
+// automaton's bound and are dropped past it, counted and said once per burst; requests and
+// responses all wait, in order; a stream of changes of one state waits as one delivery, its
+// last value, however long the receiver stalls. What is delivered keeps the order it was sent
+// in.
 #include "MSGITestSupport.h"
 
 #include "runtime/tests/ClosureRunner.h"
 
 #include "runtime/MSGI/CMsgXXXYYY.h"
 #include "runtime/MSGI/IMsgReceiverThread.h"
+#include "runtime/MSGI/evMSGIReceive.h"
 #include "serialisation/BTI/ITypedWriter.h"
 #include "serialisation/TCSI/CTraceZone.h"
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <mutex>
@@ -24,39 +28,69 @@ using MSGI::CMsgXXXYYY;
 using MSGITest::CClosureRunner;
 using MSGITest::CTestThread;
 
+// A state per key (a parameter's value, say): key * 1000000 + value in the trace.
 class CMsgFullQueueState : public MSGI::TMessage<CMsgFullQueueState, true>
 {
-    MSGI_MESSAGE(CMsgFullQueueState, 4)
+    MSGI_MESSAGE(CMsgFullQueueState, 8)
 
 public:
     CMsgFullQueueState() = default;
-    explicit CMsgFullQueueState(int32_t state) : m_state(state) {}
+    explicit CMsgFullQueueState(int32_t state, int32_t key = 0) : m_state(state), m_key(key) {}
     int32_t getState() const { return m_state; }
+    int64_t getStateKey() const override { return m_key; }
 
 private:
     int32_t m_state = 0;
+    int32_t m_key = 0;
 };
 
-class CFloodedReceiver : public CMsgXXXYYY::CMsgXXXYYYReceiver,
+// A repeatable input (a packet of a peer).
+class CMsgFullQueuePacket : public MSGI::TMessage<CMsgFullQueuePacket>
+{
+    MSGI_MESSAGE(CMsgFullQueuePacket, 16)
+
+public:
+    CMsgFullQueuePacket() = default;
+    explicit CMsgFullQueuePacket(int32_t number) : m_number(number) {}
+    bool isDroppable() const override { return true; }
+    int32_t getNumber() const { return m_number; }
+
+private:
+    int32_t m_number = 0;
+};
+
+class CFloodedReceiver : public CMsgFullQueuePacket::CMsgFullQueuePacketReceiver,
+                         public CMsgXXXYYY::CMsgXXXYYYReceiver,
                          public CMsgFullQueueState::CMsgFullQueueStateReceiver
 {
 public:
+    using CMsgFullQueuePacket::CMsgFullQueuePacketReceiver::receive;
     using CMsgFullQueueState::CMsgFullQueueStateReceiver::receive;
     using CMsgXXXYYY::CMsgXXXYYYReceiver::receive;
+    void receive(const CMsgFullQueuePacket& message) override
+    {
+        if (message.getNumber() <= last)
+            ++outOfOrder;
+        last = message.getNumber();
+        ++received;
+    }
     void receive(const CMsgXXXYYY& message) override
     {
-        if (message.getArgument1() <= last)
+        if (message.getArgument1() <= lastRequest)
             ++outOfOrder;
-        last = message.getArgument1();
-        ++received;
+        lastRequest = message.getArgument1();
+        ++requests;
     }
     void receive(const CMsgFullQueueState& message) override
     {
-        states.push_back(message.getState());
+        states.push_back(static_cast<int32_t>(message.getStateKey()) * 1000000 +
+                         message.getState());
     }
 
     int32_t last = -1;
     long received = 0;
+    int32_t lastRequest = -1;
+    long requests = 0;
     long outOfOrder = 0;
     std::vector<int32_t> states;
 };
@@ -156,7 +190,7 @@ TEST_F(MSGIFullQueueTest, FloodOfAFullQueueIsDroppedCountedAndSaidOnceWhileState
         // (The blocking step may still wait in the ring itself.)
         EXPECT_GE(fillQueue(*filler), 3);
         senderThread.run([&] {
-            CMsgXXXYYY::CMsgXXXYYYSender flood;
+            CMsgFullQueuePacket::CMsgFullQueuePacketSender flood;
             CMsgFullQueueState::CMsgFullQueueStateSender states;
             states.send(1);
             for (int32_t i = 0; i < FLOOD; ++i)
@@ -172,7 +206,11 @@ TEST_F(MSGIFullQueueTest, FloodOfAFullQueueIsDroppedCountedAndSaidOnceWhileState
         EXPECT_LT(receiver->received, FLOOD);
         EXPECT_EQ(receiver->outOfOrder, 0);
         EXPECT_EQ(static_cast<long>(receiver->getDroppedCount()), FLOOD - receiver->received);
-        EXPECT_EQ(receiver->states, (std::vector<int32_t>{1, 2, 3}));
+        // The state's stream arrives in order and ends with its last value; a change that
+        // found its predecessor still waiting took its place.
+        ASSERT_FALSE(receiver->states.empty());
+        EXPECT_TRUE(std::is_sorted(receiver->states.begin(), receiver->states.end()));
+        EXPECT_EQ(receiver->states.back(), 3);
         // Said once, when the receiver takes again: naming the queue and the count.
         const std::vector<std::string> said = lines.take();
         ASSERT_EQ(said.size(), 1u);
@@ -183,7 +221,7 @@ TEST_F(MSGIFullQueueTest, FloodOfAFullQueueIsDroppedCountedAndSaidOnceWhileState
             << said[0];
 
         // The queue takes again, and the burst said is not said again.
-        senderThread.run([&] { CMsgXXXYYY::CMsgXXXYYYSender().send(FLOOD); });
+        senderThread.run([&] { CMsgFullQueuePacket::CMsgFullQueuePacketSender().send(FLOOD); });
         OXF::waitAllIdle();
         EXPECT_TRUE(lines.take().empty());
         EXPECT_EQ(receiver->last, FLOOD);
@@ -192,6 +230,98 @@ TEST_F(MSGIFullQueueTest, FloodOfAFullQueueIsDroppedCountedAndSaidOnceWhileState
             filler.reset();
         });
     }
+}
+
+// The receiver's thread stalled in a step of its own, its queue full, while requests that are
+// not droppable and changes of states pour in: every request arrives, in order; each state's
+// stream waits as one delivery of its last value, so the late list stays at its merged size and
+// neither the message pools nor the delivery events' pool ever reach for the heap.
+TEST_F(MSGIFullQueueTest, AStalledReceiverGetsEveryRequestAndTheLastValueOfEachState)
+{
+    constexpr int32_t REQUESTS = 20000;
+    constexpr int32_t CHANGES = 1000000;
+    CTestThread receiverThread("Stalled", 0, 4);
+    CTestThread senderThread("Changer", 0);
+    std::unique_ptr<CFloodedReceiver> receiver;
+    receiverThread.run([&] { receiver = std::make_unique<CFloodedReceiver>(); });
+    auto filler = std::make_unique<CClosureRunner>(receiverThread.get());
+    filler->startBehavior();
+
+    std::promise<void> release;
+    receiverThread.post([released = release.get_future().share()] { released.wait(); });
+    EXPECT_GE(fillQueue(*filler), 3);
+    const uint64_t stateHeap = CMsgFullQueueState::getMemoryPool().getHeapAllocationCount();
+    const uint64_t eventHeap = MSGI::evMSGIReceive::getMemoryPool().getHeapAllocationCount();
+    senderThread.run([&] {
+        CMsgXXXYYY::CMsgXXXYYYSender requests;
+        CMsgFullQueueState::CMsgFullQueueStateSender states;
+        for (int32_t i = 0; i < REQUESTS; ++i)
+            requests.send(i);
+        states.send(0, 2); // another state, waiting apart
+        for (int32_t i = 0; i < CHANGES; ++i)
+            states.send(i, 1);
+        states.send(5, 2);
+    });
+    // Derived: the first change of each key takes a place of its own, later ones replace it.
+    const uint32_t waiting = receiverThread.get()->getLateHighWaterMark();
+    EXPECT_LE(waiting, static_cast<uint32_t>(REQUESTS / MSGI::evMSGIReceive::BATCH_LIMIT + 2));
+    release.set_value();
+    OXF::waitAllIdle();
+
+    EXPECT_EQ(receiver->requests, REQUESTS);
+    EXPECT_EQ(receiver->lastRequest, REQUESTS - 1);
+    EXPECT_EQ(receiver->outOfOrder, 0);
+    EXPECT_EQ(receiver->getDroppedCount(), 0u);
+    // Key 2's first state waited in its own place and took the later value there.
+    EXPECT_EQ(receiver->states, (std::vector<int32_t>{2000005, 1000000 + CHANGES - 1}));
+    EXPECT_EQ(receiverThread.get()->getLateRefusedCount(), 0u);
+    EXPECT_EQ(CMsgFullQueueState::getMemoryPool().getHeapAllocationCount(), stateHeap);
+    EXPECT_EQ(MSGI::evMSGIReceive::getMemoryPool().getHeapAllocationCount(), eventHeap);
+    receiverThread.run([&] {
+        receiver.reset();
+        filler.reset();
+    });
+}
+
+// A late list too small for what must wait: the thread says it by name, the receiver counts
+// what was refused, nothing ends the process, and what waited arrives in order.
+TEST_F(MSGIFullQueueTest, AFullLateListIsSaidAndCountedAndWhatWaitedArrives)
+{
+    CTestThread receiverThread("Cramped", 0, 4, 2);
+    CTestThread senderThread("Sender", 0);
+    std::unique_ptr<CFloodedReceiver> receiver;
+    receiverThread.run([&] { receiver = std::make_unique<CFloodedReceiver>(); });
+    auto filler = std::make_unique<CClosureRunner>(receiverThread.get());
+    filler->startBehavior();
+    // The thread busy in its step before the ring is filled, so nothing moves up until release.
+    std::promise<void> release;
+    std::promise<void> busy;
+    receiverThread.post([released = release.get_future().share(), &busy] {
+        busy.set_value();
+        released.wait();
+    });
+    busy.get_future().wait();
+    EXPECT_EQ(fillQueue(*filler), 4);
+    constexpr int32_t SENT = 3 * MSGI::evMSGIReceive::BATCH_LIMIT;
+    testing::internal::CaptureStderr();
+    senderThread.run([&] {
+        CMsgXXXYYY::CMsgXXXYYYSender requests;
+        for (int32_t i = 0; i < SENT; ++i)
+            requests.send(i);
+    });
+    const std::string said = testing::internal::GetCapturedStderr();
+    release.set_value();
+    OXF::waitAllIdle();
+    EXPECT_NE(said.find("OMThread 'Cramped': late list full (2 events)"), std::string::npos)
+        << said;
+    // Two batches waited; the third was refused, each of its messages counted.
+    EXPECT_EQ(receiver->requests, 2 * MSGI::evMSGIReceive::BATCH_LIMIT);
+    EXPECT_EQ(receiver->outOfOrder, 0);
+    EXPECT_EQ(static_cast<long>(receiver->getDroppedCount()), SENT - receiver->requests);
+    receiverThread.run([&] {
+        receiver.reset();
+        filler.reset();
+    });
 }
 
 } // namespace

@@ -57,8 +57,9 @@ class CTestThread
 {
 public:
     CTestThread(const std::string& name, int32_t priority,
-                uint32_t queueSize = OMThread::DefaultQueueSize)
-        : m_thread(std::make_unique<OMThread>(name, priority, 0, queueSize))
+                uint32_t queueSize = OMThread::DefaultQueueSize,
+                uint32_t lateSize = OMThread::DefaultLateSize)
+        : m_thread(std::make_unique<OMThread>(name, priority, 0, queueSize, lateSize))
     {
         m_thread->start();
         m_runner = std::make_unique<CThreadRunner>(m_thread.get());

@@ -20,6 +20,7 @@ class CMsgKICActivateLED : public MSGI::TMessage<CMsgKICActivateLED>
 public:
     // A state whose last value is kept: never dropped for a full queue.
     bool keepsState() const override { return true; }
+    int64_t getStateKey() const override { return m_ledId; }
     CMsgKICActivateLED() = default;
     CMsgKICActivateLED(int32_t ledId, bool activate) : m_ledId(ledId), m_activate(activate) {}
 

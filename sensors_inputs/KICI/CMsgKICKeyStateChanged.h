@@ -22,6 +22,7 @@ class CMsgKICKeyStateChanged : public MSGI::TCodeRoutedMessage<CMsgKICKeyStateCh
 public:
     // A state whose last value is kept: never dropped for a full queue.
     bool keepsState() const override { return true; }
+    int64_t getStateKey() const override { return m_keyCode; }
     CMsgKICKeyStateChanged() = default;
     CMsgKICKeyStateChanged(int32_t keyCode, bool keyPressed)
         : m_keyCode(keyCode), m_keyPressed(keyPressed)

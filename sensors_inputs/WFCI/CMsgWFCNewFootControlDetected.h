@@ -15,6 +15,8 @@ class CMsgWFCNewFootControlDetected : public MSGI::TMessage<CMsgWFCNewFootContro
     MSGI_MESSAGE(CMsgWFCNewFootControlDetected, 8)
 
 public:
+    // A pairing packet's report: a receiver can send them in floods.
+    bool isDroppable() const override { return true; }
     CMsgWFCNewFootControlDetected() = default;
     explicit CMsgWFCNewFootControlDetected(std::string id) : m_id(std::move(id)) {}
 

@@ -16,6 +16,8 @@ class CMsgWFCNewFootControlPedalPressed : public MSGI::TMessage<CMsgWFCNewFootCo
     MSGI_MESSAGE(CMsgWFCNewFootControlPedalPressed, 8)
 
 public:
+    // A pairing packet's report: a receiver can send them in floods.
+    bool isDroppable() const override { return true; }
     CMsgWFCNewFootControlPedalPressed() = default;
     explicit CMsgWFCNewFootControlPedalPressed(std::string id) : m_id(std::move(id)) {}
 

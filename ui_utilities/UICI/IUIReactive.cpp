@@ -117,8 +117,13 @@ void IUIReactive::postToSelf(OMEvent* event)
 {
     // A refused event is disposed at once, releasing what it carries; only a reactive without
     // behaviour or thread refuses, and nobody is left to take the event then.
-    if (!sendKept(event))
+    if (!postKept(event))
         traceDroppedMessage(MSGI::typeNameOf(*this).c_str(), "an event (no thread)");
+}
+
+bool IUIReactive::postKept(OMEvent* event)
+{
+    return sendKept(event);
 }
 
 void IUIReactive::postDroppable(OMEvent* event)

@@ -90,8 +90,11 @@ protected:
     IUIReactive(OMThread* thread, const char* outerStateName);
 
     // Queues the event for this reactive; a full queue keeps it waiting behind (the reactive's
-    // own steps must not be lost). Only a reactive that has ended or lost its thread refuses it.
+    // own steps must not be lost). Only a reactive that has ended or lost its thread, or a full
+    // late list behind its queue, refuses it; the event is disposed then.
     void postToSelf(OMEvent* event);
+    // The same, telling the caller whether the event was queued.
+    [[nodiscard]] bool postKept(OMEvent* event);
     // For events that outside input can make in floods (bus messages, message boxes): a full
     // queue drops the event, counted, and the burst is said once, naming the queue and count.
     void postDroppable(OMEvent* event);

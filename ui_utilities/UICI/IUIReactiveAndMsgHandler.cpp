@@ -19,7 +19,18 @@ IUIReactiveAndMsgHandler::~IUIReactiveAndMsgHandler() = default;
 void IUIReactiveAndMsgHandler::dispatchMsg(MSBI::IMsg& message)
 {
     message.addRef();
-    postDroppable(new evUICIDispatchMsg(&message));
+    // The message's class says whether a full queue may drop it; the rest waits behind it.
+    if (message.isDroppable())
+    {
+        postDroppable(new evUICIDispatchMsg(&message));
+        return;
+    }
+    // The refused event released its reference; the caller's keeps the message for the answer.
+    if (!postKept(new evUICIDispatchMsg(&message)))
+    {
+        traceDroppedMessage(getName(), message.getName());
+        onMsgRefused(message);
+    }
 }
 
 bool IUIReactiveAndMsgHandler::resolveRelations()

@@ -23,7 +23,8 @@ public:
     explicit IUIReactiveAndMsgHandler(OMThread* thread);
     ~IUIReactiveAndMsgHandler() override;
 
-    // On the bus thread: adds a reference and posts evUICIDispatchMsg.
+    // On the bus thread: adds a reference and posts evUICIDispatchMsg: kept behind a full queue
+    // unless the message is droppable (MSBI::IMsg::isDroppable).
     void dispatchMsg(MSBI::IMsg& message) override;
     // False without a message-bus manager or without its bus; else the children's answer.
     bool resolveRelations() override;
@@ -32,6 +33,10 @@ public:
     void onUIConfirmDone() override;
 
 protected:
+    // On the bus thread: a message that is not droppable could not be queued (the handler has
+    // ended, or its queue and the late list behind it are full). A handler whose sender waits
+    // for an answer gives it here.
+    virtual void onMsgRefused(MSBI::IMsg& /*message*/) {}
     // Traces a bus message that no state took.
     bool takeEvent(OMEvent& event) override;
 };

@@ -12,6 +12,7 @@
 #include "ui_utilities/UICUtil/UICUtilMsgBus.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace UICUtil
@@ -32,11 +33,11 @@ public:
         m_orphaned = true;
         setShouldDelete(true);
     }
-    void post(UICI::CMsgUICMessageBoxShow* message)
+    // False when the request could not be queued (the runner is not busy then).
+    [[nodiscard]] bool post(const MSGI::CMsgPtr<UICI::CMsgUICMessageBoxShow>& message)
     {
-        m_busy = true;
-        if (!send(new evUICUtilMessageBoxShow(message)))
-            TCSI_FAIL("a message box request could not be queued");
+        m_busy = sendKept(new evUICUtilMessageBoxShow(message));
+        return m_busy;
     }
 
 protected:
@@ -73,8 +74,6 @@ CUIMsgBusMsgBox::~CUIMsgBusMsgBox()
         if (runner->isBusy())
             runner.release()->orphan();
     m_runners.clear();
-    for (UICI::CMsgUICMessageBoxShow* message : m_waitingForScreen)
-        message->release();
 }
 
 void CUIMsgBusMsgBox::buildServiceStates()
@@ -103,10 +102,10 @@ void CUIMsgBusMsgBox::activate(UICI::CUIConfirmationPtr)
 void CUIMsgBusMsgBox::deactivate(UICI::CUIConfirmationPtr)
 {
     m_screenUp = false;
-    for (UICI::CMsgUICMessageBoxShow* message : std::exchange(m_waitingForScreen, {}))
+    for (const CRequestPtr& message : std::exchange(m_waitingForScreen, {}))
     {
         sendResult(message->getSerialNumber(), kResultNotConfirmed);
-        dropRequest(message);
+        removeEntry(message->getSerialNumber());
     }
 }
 
@@ -114,7 +113,7 @@ void CUIMsgBusMsgBox::startThings()
 {
     UICI::IUIReactiveAndMsgHandler::startThings();
     m_screenUp = true;
-    for (UICI::CMsgUICMessageBoxShow* message : std::exchange(m_waitingForScreen, {}))
+    for (const CRequestPtr& message : std::exchange(m_waitingForScreen, {}))
         dispatchRequest(message);
 }
 
@@ -147,8 +146,7 @@ int CUIMsgBusMsgBox::boxTypeOfBusBox(int32_t type)
 
 void CUIMsgBusMsgBox::receive(const UICI::CMsgUICMessageBoxShow& message)
 {
-    auto* request = const_cast<UICI::CMsgUICMessageBoxShow*>(&message);
-    request->addRef();
+    const CRequestPtr request(const_cast<UICI::CMsgUICMessageBoxShow*>(&message));
     SEntry entry;
     entry.boxId = message.getSerialNumber();
     m_entries.push_back(std::move(entry));
@@ -158,26 +156,26 @@ void CUIMsgBusMsgBox::receive(const UICI::CMsgUICMessageBoxShow& message)
         m_waitingForScreen.push_back(request);
 }
 
-void CUIMsgBusMsgBox::dispatchRequest(UICI::CMsgUICMessageBoxShow* message)
+void CUIMsgBusMsgBox::dispatchRequest(const CRequestPtr& message)
 {
     if (m_closedEntryCount == 0)
         runSoon(message);
-    else
-        postDroppable(new evUICUtilMessageBoxShow(message));
+    else if (!postKept(new evUICUtilMessageBoxShow(message)))
+        refuseRequest(message->getSerialNumber());
 }
 
-void CUIMsgBusMsgBox::runSoon(UICI::CMsgUICMessageBoxShow* message)
+void CUIMsgBusMsgBox::runSoon(const CRequestPtr& message)
 {
-    const auto idle = std::find_if(m_runners.begin(), m_runners.end(),
-                                   [](const auto& runner) { return !runner->isBusy(); });
-    if (idle != m_runners.end())
+    auto idle = std::find_if(m_runners.begin(), m_runners.end(),
+                             [](const auto& runner) { return !runner->isBusy(); });
+    if (idle == m_runners.end())
     {
-        (*idle)->post(message);
-        return;
+        // One runner per box open at the same time: made while boxes nest, kept for the next.
+        m_runners.push_back(std::make_unique<CBoxRunner>(*this, OMReactive::getThread()));
+        idle = std::prev(m_runners.end());
     }
-    // One runner per box open at the same time: made while boxes nest, kept for the next ones.
-    m_runners.push_back(std::make_unique<CBoxRunner>(*this, OMReactive::getThread()));
-    m_runners.back()->post(message);
+    if (!(*idle)->post(message))
+        refuseRequest(message->getSerialNumber());
 }
 
 void CUIMsgBusMsgBox::receive(const UICI::CMsgUICMessageBoxClose& message)
@@ -223,7 +221,6 @@ void CUIMsgBusMsgBox::handleMessageBoxShow(UICI::CMsgUICMessageBoxShow* message)
         if (!*alive)
         {
             // The machine ended while the box was shown; nobody waits for its answer.
-            message->release();
             return;
         }
         sendResult(boxId,
@@ -236,12 +233,20 @@ void CUIMsgBusMsgBox::handleMessageBoxShow(UICI::CMsgUICMessageBoxShow* message)
             --m_closedEntryCount;
         m_entries.erase(entry);
     }
-    message->release();
 }
 
-void CUIMsgBusMsgBox::dropRequest(UICI::CMsgUICMessageBoxShow* message)
+void CUIMsgBusMsgBox::refuseRequest(uint32_t boxId)
 {
-    const uint32_t boxId = message->getSerialNumber();
+    const auto entry = std::find_if(m_entries.begin(), m_entries.end(),
+                                    [boxId](const SEntry& e) { return e.boxId == boxId; });
+    // A closed box that never opened goes without an answer; every other sender waits for one.
+    if (entry == m_entries.end() || !entry->closed)
+        sendResult(boxId, kResultNotConfirmed);
+    removeEntry(boxId);
+}
+
+void CUIMsgBusMsgBox::removeEntry(uint32_t boxId)
+{
     const auto entry = std::find_if(m_entries.begin(), m_entries.end(),
                                     [boxId](const SEntry& e) { return e.boxId == boxId; });
     if (entry != m_entries.end())
@@ -250,7 +255,6 @@ void CUIMsgBusMsgBox::dropRequest(UICI::CMsgUICMessageBoxShow* message)
             --m_closedEntryCount;
         m_entries.erase(entry);
     }
-    message->release();
 }
 
 bool CUIMsgBusMsgBox::takeEvent(OMEvent& event)
@@ -259,8 +263,28 @@ bool CUIMsgBusMsgBox::takeEvent(OMEvent& event)
         return true;
     if (event.getId() != evUICUtilMessageBoxShow::Id)
         return false;
-    dropRequest(static_cast<evUICUtilMessageBoxShow&>(event).getMessage());
+    refuseRequest(static_cast<evUICUtilMessageBoxShow&>(event).getMessage()->getSerialNumber());
     return true;
+}
+
+void CUIMsgBusMsgBox::onRefused(MSGI::IMessage& message)
+{
+    auto* request = dynamic_cast<UICI::CMsgUICMessageBoxShow*>(&message);
+    if (request == nullptr)
+        return;
+    // A sender of the calling thread: this object's own belongs to the window thread.
+    UICI::CMsgUICMessageBoxResult::CMsgUICMessageBoxResultSender answer;
+    (void)answer.send(static_cast<int32_t>(request->getSerialNumber()), kResultNotConfirmed);
+}
+
+void CUIMsgBusMsgBox::onMsgRefused(MSBI::IMsg& message)
+{
+    if (message.getId() != MSBI::CMsgUIMessageBox::ID)
+        return;
+    // The bus answer's 1 is "not confirmed" (0 confirmed).
+    if (MSBI::IMsgBus* bus = findMsgBus())
+        bus->sendMsg(new MSBI::CMsgUIMessageBoxResult(
+            static_cast<MSBI::CMsgUIMessageBox&>(message).getNumber(), 1));
 }
 
 void CUIMsgBusMsgBox::handle(MSBI::CMsgUIMessageBox& message)

@@ -23,6 +23,13 @@
 // welcome window would lie under the first screen, out of the user's reach. Requests still
 // waiting when the service is deactivated are answered 0 (not confirmed).
 //
+// A request is never dropped for a full queue: its events are kept events (they wait behind the
+// window thread's full queue), and each owns its reference on the request, so no way of its end
+// leaks it. A request that cannot be shown at all (its event refused: the service has ended, or
+// the late list behind the full queue is full too; or taken while the service is not started)
+// is answered 0 and its entry removed, unless a close request took it away first. A bus box
+// that cannot be queued is answered "not confirmed" on the bus.
+//
 // A bus box runs in the statechart's step (bus messages are re-posted to it). Window thread.
 #pragma once
 
@@ -84,9 +91,11 @@ public:
     void receive(const UICI::CMsgUICMessageBoxShow& message) override;
     void receive(const UICI::CMsgUICMessageBoxClose& message) override;
     void handle(MSBI::CMsgUIMessageBox& message) override;
+    // On the sender's thread: a show request that could not be queued is answered 0.
+    void onRefused(MSGI::IMessage& message) override;
 
-    // Shows the box of the request's entry and answers; drops the entry and the reference on
-    // the request.
+    // Shows the box of the request's entry and answers; drops the entry. The reference on the
+    // request stays the caller's (its event's).
     void handleMessageBoxShow(UICI::CMsgUICMessageBoxShow* message);
 
     // The message box's type for a request's "BoxType", and for a bus box's type.
@@ -100,22 +109,28 @@ public:
     std::size_t getWaitingCount() const { return m_waitingForScreen.size(); }
 
 protected:
-    // A queued request that no state took (the service not started) is dropped.
+    // A queued request that no state took (the service not started) is answered 0.
     bool takeEvent(OMEvent& event) override;
+    // A bus box that could not be queued is answered "not confirmed".
+    void onMsgRefused(MSBI::IMsg& message) override;
 
 private:
     class CBoxRunner;
 
     void buildServiceStates();
+    using CRequestPtr = MSGI::CMsgPtr<UICI::CMsgUICMessageBoxShow>;
+
     // Shown by a runner, or queued behind a closed entry.
-    void dispatchRequest(UICI::CMsgUICMessageBoxShow* message);
-    void runSoon(UICI::CMsgUICMessageBoxShow* message);
-    void dropRequest(UICI::CMsgUICMessageBoxShow* message);
+    void dispatchRequest(const CRequestPtr& message);
+    void runSoon(const CRequestPtr& message);
+    // A request that cannot be shown: answered 0 unless its entry was closed, entry removed.
+    void refuseRequest(uint32_t boxId);
+    void removeEntry(uint32_t boxId);
     void sendResult(uint32_t boxId, int32_t result);
 
     int m_closedEntryCount = 0;
     bool m_screenUp = false;
-    std::vector<UICI::CMsgUICMessageBoxShow*> m_waitingForScreen;
+    std::vector<CRequestPtr> m_waitingForScreen;
     std::list<SEntry> m_entries;
     std::vector<std::unique_ptr<CBoxRunner>> m_runners;
     // False once this object is gone: a box call that returns after the machine ended inside

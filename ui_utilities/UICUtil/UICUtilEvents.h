@@ -16,16 +16,13 @@
 #include "parameters/PARI/CParameter.h"
 #include "persistence/SDDI/SDDIHandles.h"
 #include "platform/oxf/OMEvent.h"
+#include "runtime/MSGI/CMsgPtr.h"
+#include "ui_utilities/UICI/CMsgUICMessageBoxShow.h"
 #include "ui_utilities/UICI/CUIConfirmationPtr.h"
 
 #include <cstdint>
 #include <string>
 #include <utility>
-
-namespace UICI
-{
-class CMsgUICMessageBoxShow;
-}
 
 namespace SDDI
 {
@@ -109,12 +106,12 @@ struct CDeltaPayload
     int32_t delta = 0;
     int32_t getDelta() const { return delta; }
 };
-// A box request that waits until the closed boxes before it are gone; the event holds one
-// reference on the request, which its handler takes over (the event does not release it).
+// A box request on its way to be shown; the event holds one reference on the request, released
+// with the event whether it was taken, refused or dropped.
 struct CMessageBoxPayload
 {
-    UICI::CMsgUICMessageBoxShow* message = nullptr;
-    UICI::CMsgUICMessageBoxShow* getMessage() const { return message; }
+    MSGI::CMsgPtr<UICI::CMsgUICMessageBoxShow> message;
+    UICI::CMsgUICMessageBoxShow* getMessage() const { return message.get(); }
 };
 
 template <uint16_t ID, class Payload> class TUICUtilEvent : public OMEventOf<ID>, public Payload

@@ -20,10 +20,12 @@
 #include "ui_utilities/UICUtil/IUIWinMsgBox.h"
 #include "ui_utilities/UICUtil/IUIWinPopup.h"
 #include "ui_utilities/UICUtil/IUIWinWelcome.h"
+#include "ui_utilities/UICUtil/UICUtilEvents.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -497,6 +499,90 @@ TEST_F(UICUtilMessageBoxTest, ABusBoxIsAnsweredOnTheBusWithItsNumber)
     EXPECT_EQ(s_boxes.shown, (std::vector<std::string>{"0 Plain none", "0 Pictured 44"}));
     EXPECT_EQ(busResults.get(), (std::vector<std::string>{std::to_string(plainNumber) + ":0",
                                                           std::to_string(picturedNumber) + ":1"}));
+}
+
+// A request whose delivery its thread cannot take at all (the queue full and the late list
+// behind it full as well) is answered not confirmed to its sender, and no reference on it is
+// left; the service's thread then has nothing of it. A request that is shown leaves nothing
+// either: its event gave back its pool block and its reference.
+struct evFill : OMEventOf<13990>
+{
+};
+class CFiller : public OMReactive
+{
+public:
+    using OMReactive::OMReactive;
+    // Fills the ring and the late list behind it until a kept event is refused.
+    void fill()
+    {
+        while (sendKept(new evFill()))
+        {
+        }
+    }
+
+protected:
+    bool takeEvent(OMEvent&) override { return true; }
+};
+
+TEST_F(UICUtilMessageBoxTest, ARequestNobodyCanQueueIsAnsweredNotConfirmedAndLeavesNothing)
+{
+    MSGITest::CTestThread tiny("Tiny", 0, 4, 16);
+    CUIMsgBusMsgBox* onTiny = nullptr;
+    tiny.run([&] {
+        onTiny = new CUIMsgBusMsgBox(OMThread::getCurrentThread());
+        EXPECT_TRUE(onTiny->setThread(OMThread::getCurrentThread()));
+        onTiny->setShouldDelete(false);
+        EXPECT_TRUE(onTiny->createThings());
+        EXPECT_TRUE(onTiny->resolveRelations());
+        onTiny->initialize(UICI::CUIConfirmation::create(nullptr));
+    });
+    onTiny->start();
+    OXF::waitAllIdle();
+    ASSERT_STREQ(onTiny->getCurrentStateName(), "CUIMsgBusMsgBox_started");
+    const int eventsBefore = UICUtil::evUICUtilMessageBoxShow::getPoolUsedCount();
+
+    std::unique_ptr<CFiller> filler;
+    tiny.run([&] {
+        filler = std::make_unique<CFiller>(OMThread::getCurrentThread());
+        filler->setShouldDelete(false);
+    });
+    std::promise<void> release;
+    std::promise<void> busy;
+    tiny.post([released = release.get_future().share(), &busy] {
+        busy.set_value();
+        released.wait();
+    });
+    busy.get_future().wait();
+    filler->fill();
+    MSGI::CMsgPtr<UICI::CMsgUICMessageBoxShow> request(
+        new UICI::CMsgUICMessageBoxShow(1, "Nowhere to go"));
+    uint32_t id = 0;
+    peerThread->run([&] { id = peer->shows.send(request.get()); });
+    release.set_value();
+    OXF::waitAllIdle();
+
+    EXPECT_EQ(peer->take(), (std::vector<std::string>{result(id, 0)}));
+    EXPECT_EQ(request->getReferenceCount(), 1) << "only the test's own";
+    EXPECT_EQ(onTiny->getEntryCount(), 0u);
+    EXPECT_EQ(onTiny->getRunnerCount(), 0u);
+    EXPECT_TRUE(s_boxes.shown.empty());
+    tiny.run([&] {
+        delete onTiny;
+        filler.reset();
+    });
+
+    // Shown and answered on the window thread: the same request class leaves nothing either.
+    startService();
+    MSGI::CMsgPtr<UICI::CMsgUICMessageBoxShow> shown(new UICI::CMsgUICMessageBoxShow(1, "Here"));
+    uint32_t shownId = 0;
+    peerThread->run([&] { shownId = peer->shows.send(shown.get()); });
+    OXF::waitAllIdle();
+    ASSERT_EQ(openBoxes(), 1u);
+    answer(0, IUIWinMsgBox::kConfirmed);
+    EXPECT_EQ(peer->take(), (std::vector<std::string>{result(shownId, 1)}));
+    OXF::waitAllIdle();
+    EXPECT_EQ(shown->getReferenceCount(), 1);
+    EXPECT_EQ(UICUtil::evUICUtilMessageBoxShow::getPoolUsedCount(), eventsBefore);
 }
 
 // ----- welcome and popups
