@@ -2,6 +2,7 @@
 
 #include "io/IOPI/IStreamerClientCB.h"
 #include "platform/win/WinFileReplacement.h"
+#include "platform/win/WinFiles.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -51,7 +52,8 @@ void CSimIIcDevice::write(uint32_t offset, const char* data, uint32_t length,
 bool CSimIIcDevice::readFile(uint32_t offset, char* buffer, uint32_t length)
 {
     errno = 0;
-    std::FILE* file = std::fopen(m_path.c_str(), "rb");
+    // The image is the machine's own: a link or a FIFO in its place is not read.
+    std::FILE* file = WinFiles::openStream(m_path, "rb", WinFiles::ELinks::eRefuse);
     if (file == nullptr)
     {
         // No image yet is an erased device; one that exists and cannot be read is a fault.
@@ -72,7 +74,7 @@ bool CSimIIcDevice::writeFile(uint32_t offset, const char* data, uint32_t length
     // leaves the image as it was before the transfer, never half of it.
     std::string image;
     errno = 0;
-    if (std::FILE* file = std::fopen(m_path.c_str(), "rb"))
+    if (std::FILE* file = WinFiles::openStream(m_path, "rb", WinFiles::ELinks::eRefuse))
     {
         char buffer[kSize];
         const size_t got = std::fread(buffer, 1, sizeof buffer, file);

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
@@ -91,6 +92,34 @@ WinFiles::ELinks fsaWin32Links(const std::string& path)
 {
     return FSAI::CMachineFiles::isMachineName(WinPath::baseName(path)) ? WinFiles::ELinks::eRefuse
                                                                        : WinFiles::ELinks::eFollow;
+}
+
+// The machine's folder a path lies in, as a host path: the card it is on, drive V: or the
+// current folder (the innermost of them); empty for a path outside them all.
+std::string fsaWin32Root(const std::string& path)
+{
+    const std::string host = WinPath::toHost(path);
+    std::string root;
+    auto consider = [&](std::string folder) {
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        if (!folder.empty() && folder.size() > root.size() && host.size() > folder.size() + 1 &&
+            host.compare(0, folder.size(), folder) == 0 && host[folder.size()] == '/')
+            root = folder;
+    };
+    consider(WinFolders::getCurrentFolder());
+    consider(WinPath::toHost("V:\\"));
+    for (const char* card : FSAI::CMemoryCard::FOLDERS)
+        consider(WinPath::toHost(card));
+    return root;
+}
+
+// A refusal of what stands in a file's place or on its way is said: the machine did not read
+// or write that file.
+void fsaWin32SayRefusal()
+{
+    if (WinFiles::lastWasRefusal())
+        fsaWin32Alarm(WinFiles::lastError());
 }
 
 } // namespace
@@ -288,6 +317,33 @@ bool CFileAccessFactory::deleteFile(const std::string& path)
 {
     if (fsaWin32Protected(path, "deleting"))
         return false;
+    // In the machine's folders the name is removed only where the walk from its folder, which
+    // follows no link, finds it: a linked folder on the way would lead the deletion elsewhere.
+    const std::string root = fsaWin32Root(path);
+    if (!root.empty())
+    {
+        std::string leaf = WinPath::toHost(path).substr(root.size() + 1);
+        const int folder = WinFiles::walkBelow(root, leaf, path);
+        if (folder < 0)
+        {
+            fsaWin32SayRefusal();
+            return false;
+        }
+        struct stat inFolder;
+        struct stat named;
+        const bool there = ::fstatat(folder, leaf.c_str(), &inFolder, AT_SYMLINK_NOFOLLOW) == 0;
+        ::close(folder);
+        if (!there)
+            return WinFiles::deleteFile(path);
+        if (::lstat(WinPath::toHost(path).c_str(), &named) != 0 ||
+            named.st_ino != inFolder.st_ino || named.st_dev != inFolder.st_dev)
+        {
+            WinFiles::setLastError("cannot delete '" + path +
+                                   "': a folder on its way was changed while it was looked at");
+            fsaWin32Error(WinFiles::lastError());
+            return false;
+        }
+    }
     return WinFiles::deleteFile(path);
 }
 
@@ -350,9 +406,18 @@ FSAI::IReader* CFileAccessFactory::createReader(bool /*withFolder*/, const std::
 {
     // A card's file is read only as a regular file reached without a link.
     const std::string card = FSAI::CMemoryCard::cardOf(path);
+    FILE* file = nullptr;
     if (!card.empty())
-        return new CFileReader(WinFiles::openRegularStream(card, path));
-    return new CFileReader(WinFiles::openStream(path, "rb", fsaWin32Links(path)));
+        file = WinFiles::openRegularStream(card, path);
+    else if (const std::string root = fsaWin32Root(path);
+             !root.empty() && fsaWin32Links(path) == WinFiles::ELinks::eRefuse)
+        // A file the machine also writes is read through no link on any step either.
+        file = WinFiles::openBelow(root, path, "rb", true);
+    else
+        file = WinFiles::openStream(path, "rb", fsaWin32Links(path));
+    if (file == nullptr)
+        fsaWin32SayRefusal();
+    return new CFileReader(file);
 }
 
 FSAI::IWriter* CFileAccessFactory::createWriter(bool /*withFolder*/, const std::string& path,
@@ -360,9 +425,13 @@ FSAI::IWriter* CFileAccessFactory::createWriter(bool /*withFolder*/, const std::
 {
     if (fsaWin32Protected(path, "writing"))
         return new CFileWriter();
-    // Nothing the machine writes goes through a link in the file's place (the log, a card's
-    // file, a user file): it would append to or truncate whatever the link points at.
-    return new CFileWriter(path, truncate, WinFiles::ELinks::eRefuse);
+    // Nothing the machine writes goes through a link in the file's place or on its way in its
+    // folders (the log, a card's file, a user file), nor into a file with a second name: it
+    // would append to or truncate whatever the link points at.
+    auto* writer = new CFileWriter(path, truncate, WinFiles::ELinks::eRefuse, fsaWin32Root(path));
+    if (!writer->isOk())
+        fsaWin32SayRefusal();
+    return writer;
 }
 
 FSAI::IWriter* CFileAccessFactory::createReplacement(const std::string& path,
@@ -371,7 +440,10 @@ FSAI::IWriter* CFileAccessFactory::createReplacement(const std::string& path,
     if (fsaWin32Protected(path, "replacing") ||
         (!backup.empty() && fsaWin32Protected(backup, "keeping a backup as")))
         return new CFileWriter();
-    return new CFileReplacementWriter(path, backup);
+    auto* writer = new CFileReplacementWriter(path, backup, fsaWin32Root(path));
+    if (!writer->isOk())
+        fsaWin32SayRefusal();
+    return writer;
 }
 
 } // namespace FSAWin32
