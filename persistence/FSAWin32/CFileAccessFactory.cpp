@@ -7,6 +7,7 @@
 #include "persistence/FSAWin32/CFileReplacementWriter.h"
 #include "persistence/FSAWin32/CFileWriter.h"
 #include "persistence/FSAWin32/CWin32FileEnumerator.h"
+#include "persistence/PLA/CZIPImport.h"
 #include "platform/win/WinFileCalls.h"
 #include "platform/win/WinFileReplacement.h"
 #include "platform/win/WinFiles.h"
@@ -14,6 +15,9 @@
 #include "platform/win/WinFolderLock.h"
 #include "platform/win/WinFolders.h"
 #include "platform/win/WinPath.h"
+#include "serialisation/EXMI/CTAV_DataError.h"
+#include "serialisation/EXMI/EXMIEarlyExceptions.h"
+#include "serialisation/EXMI/EXMIFileFault.h"
 #include "serialisation/TCSI/CTraceZone.h"
 
 #include <cerrno>
@@ -23,9 +27,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <filesystem>
+#include <strings.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
+#include <zlib.h>
 
 namespace FSAWin32
 {
@@ -73,6 +79,48 @@ bool fsaWin32Protected(const std::string& path, const char* what)
     return true;
 }
 
+bool fsaWin32EndsWith(const std::string& name, const char* end)
+{
+    const size_t size = std::strlen(end);
+    return name.size() >= size && ::strcasecmp(name.c_str() + name.size() - size, end) == 0;
+}
+
+// The data folder's files that the machine only reads: its archives (scripts, pictures,
+// languages), fonts and pictures, and the presser foot's update images. The trust list is the
+// user's to edit, the catalog's import is taken in and removed, and the parameter backup is
+// written by the machine.
+bool fsaWin32ShippedReadOnly(const std::string& name)
+{
+    if (::strcasecmp(name.c_str(), FSAI::CMachineFiles::PARAMETER_BACKUP) == 0)
+        return false;
+    for (const char* end : {".zip", ".bin", ".hex", ".png", ".bmp", ".gif"})
+        if (fsaWin32EndsWith(name, end))
+            return true;
+    return false;
+}
+
+// The size and CRC-32 of a file read whole; false when it cannot be read.
+bool fsaWin32Digest(const std::string& path, uint64_t& size, uint32_t& crc)
+{
+    FILE* file = WinFiles::openStream(path, "rb");
+    if (file == nullptr)
+        return false;
+    size = 0;
+    uLong sum = crc32(0L, Z_NULL, 0);
+    std::vector<unsigned char> buffer(1 << 16);
+    for (size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0;)
+    {
+        sum = crc32(sum, buffer.data(), static_cast<uInt>(got));
+        size += got;
+    }
+    const bool read = std::ferror(file) == 0;
+    std::fclose(file);
+    crc = static_cast<uint32_t>(sum);
+    if (!read)
+        WinFiles::setLastError("cannot read '" + path + "'");
+    return read;
+}
+
 // The program's name without folder and extension (at most 99 characters).
 std::string fileAccessProgramName()
 {
@@ -118,8 +166,10 @@ std::string fsaWin32Root(const std::string& path)
 // or write that file.
 void fsaWin32SayRefusal()
 {
-    if (WinFiles::lastWasRefusal())
-        fsaWin32Alarm(WinFiles::lastError());
+    if (!WinFiles::lastWasRefusal())
+        return;
+    fsaWin32Alarm(WinFiles::lastError());
+    EXMI::noteFileFault(WinFiles::lastError());
 }
 
 } // namespace
@@ -203,9 +253,27 @@ bool CFileAccessFactory::useProgramFolder(const std::string& folder, const std::
     WinFolders::setCurrentFolder(folder);
     // The lock file stays from the first use on: a folder the machine has worked in is left as
     // it is, so that what a boot took in and removed (the catalog's import file) never comes
-    // back.
-    if (exists(folder + "\\" + WinFolderLock::FILE_NAME))
+    // back; only what the machine reads and never writes is mended.
+    if (!exists(folder + "\\" + WinFolderLock::FILE_NAME) && !fillProgramFolder(folder, dataFolder))
+        return false;
+    std::string failure;
+    if (mendShippedFiles(folder, dataFolder, failure))
         return true;
+    // Said on the screen too: the boot goes on only as far as the fatal error it raises, which
+    // names the file.
+    const std::string text = "will not start on '" + host + "': " + failure + remedy;
+    // The exception is said on the error output while no exception manager runs.
+    fsaWin32Error(text);
+    EXMI::noteFileFault(text);
+    EXMI::raiseException(new EXMI::CTAV_DataError(text.c_str(), EXMI::eSeverityFatal));
+    return true;
+}
+
+bool CFileAccessFactory::fillProgramFolder(const std::string& folder, const std::string& dataFolder)
+{
+    const std::string host = WinPath::toHost(folder);
+    const std::string remedy =
+        "; remove it to work in the data folder " + WinPath::toHost(dataFolder) + " instead";
 
     // A folder made by hand starts empty, or a copy was cut short: on its first use it gets the
     // data folder's plain files it lacks, as the private copy does, and keeps every file it has.
@@ -231,6 +299,83 @@ bool CFileAccessFactory::useProgramFolder(const std::string& folder, const std::
         fsaWin32Warning(std::to_string(copied) + " files of the data folder " +
                         WinPath::toHost(dataFolder) + " copied into '" + host +
                         "', which lacked them");
+    return true;
+}
+
+bool CFileAccessFactory::isShippedCopyWhole(const std::string& copy, const std::string& original,
+                                            const std::string& name, std::string& why)
+{
+    if (fsaWin32EndsWith(name, ".zip"))
+        return PLA::CZIPImport::checkWhole(*this, copy, name, why);
+    uint64_t copySize = 0;
+    uint64_t originalSize = 0;
+    uint32_t copyCrc = 0;
+    uint32_t originalCrc = 0;
+    if (!fsaWin32Digest(copy, copySize, copyCrc))
+    {
+        why = WinFiles::lastError();
+        return false;
+    }
+    // A data folder's copy that cannot be read is no reason to copy it.
+    if (!fsaWin32Digest(original, originalSize, originalCrc) ||
+        (copySize == originalSize && copyCrc == originalCrc))
+        return true;
+    if (copySize != originalSize)
+    {
+        why = std::to_string(copySize) + " bytes, the data folder's copy " +
+              std::to_string(originalSize);
+        return false;
+    }
+    char crcs[64];
+    std::snprintf(crcs, sizeof(crcs), "CRC-32 %08x, the data folder's copy %08x",
+                  static_cast<unsigned>(copyCrc), static_cast<unsigned>(originalCrc));
+    why = crcs;
+    return false;
+}
+
+bool CFileAccessFactory::mendShippedFiles(const std::string& folder, const std::string& dataFolder,
+                                          std::string& failure)
+{
+    const std::string host = WinPath::toHost(folder);
+    const std::string dataHost = WinPath::toHost(dataFolder);
+    for (WinFindFile find(dataFolder + "\\*"); find.hasEntry(); find.next())
+    {
+        const WinFindData& entry = find.entry();
+        if (entry.isFolder || !fsaWin32ShippedReadOnly(entry.name))
+            continue;
+        const std::string copy = folder + "\\" + entry.name;
+        const std::string original = dataFolder + "\\" + entry.name;
+        std::string why = "it is missing";
+        const bool present = exists(copy);
+        if (present && isShippedCopyWhole(copy, original, entry.name, why))
+            continue;
+        // Copying a damaged archive mends nothing.
+        std::string originalWhy;
+        if (fsaWin32EndsWith(entry.name, ".zip") &&
+            !PLA::CZIPImport::checkWhole(*this, original, original, originalWhy))
+        {
+            failure = "its '" + entry.name + "' is damaged (" + why +
+                      ") and so is the data folder's copy (" + originalWhy + ")";
+            return false;
+        }
+        if (present)
+            WinFiles::setReadOnly(copy, false);
+        if (!WinFiles::copyFile(original, copy, false))
+        {
+            failure = "its '" + entry.name + "' is damaged (" + why +
+                      ") and cannot be copied again from the data folder (" +
+                      WinFiles::lastError() + ")";
+            return false;
+        }
+        WinFiles::setReadOnly(copy, false);
+        // Said once: the trace controller does not run yet, so on the error output as well.
+        const std::string mended = "'" + entry.name + "' in '" + host + "' was damaged (" + why +
+                                   "): copied again from the data folder " + dataHost;
+        fsaWin32Warning(mended);
+        std::fprintf(stderr, "t52sim: %s\n", mended.c_str());
+    }
+    // What the check met was mended: it is no fault of this start.
+    EXMI::forgetFileFault();
     return true;
 }
 

@@ -61,6 +61,19 @@ private:
     // Makes the program's folder current after giving it the data folder's plain files it
     // lacks; false, said, when it cannot be used.
     bool useProgramFolder(const std::string& folder, const std::string& dataFolder);
+    // Gives the program's folder on its first use the data folder's plain files it lacks;
+    // false, said, when one cannot be copied.
+    bool fillProgramFolder(const std::string& folder, const std::string& dataFolder);
+    // Copies again every file the machine only reads (archives, fonts, pictures) that is missing
+    // or damaged in the program's folder, saying each once in the trace; false, with failure
+    // saying which and why, when one cannot be mended (the data folder's copy is damaged too,
+    // or the copy fails).
+    bool mendShippedFiles(const std::string& folder, const std::string& dataFolder,
+                          std::string& failure);
+    // An archive is whole when it checks whole (every member decodes and matches its CRC-32),
+    // another file when its size and CRC-32 are the data folder's copy's; why says what differs.
+    bool isShippedCopyWhole(const std::string& copy, const std::string& original,
+                            const std::string& name, std::string& why);
     // Takes the lock in the current folder, moving to a private copy when none can be made
     // there; false when the folder must be refused.
     bool lockCurrentFolder(WinFolderLock& lock);
