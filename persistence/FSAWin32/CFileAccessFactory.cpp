@@ -27,6 +27,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <filesystem>
+#include <mutex>
 #include <strings.h>
 #include <system_error>
 #include <unistd.h>
@@ -160,16 +161,6 @@ std::string fsaWin32Root(const std::string& path)
     for (const char* card : FSAI::CMemoryCard::FOLDERS)
         consider(WinPath::toHost(card));
     return root;
-}
-
-// A refusal of what stands in a file's place or on its way is said: the machine did not read
-// or write that file.
-void fsaWin32SayRefusal()
-{
-    if (!WinFiles::lastWasRefusal())
-        return;
-    fsaWin32Alarm(WinFiles::lastError());
-    EXMI::noteFileFault(WinFiles::lastError());
 }
 
 } // namespace
@@ -442,6 +433,21 @@ bool CFileAccessFactory::useTemporaryCopy(const std::string& source, const std::
     return true;
 }
 
+void CFileAccessFactory::sayRefusal()
+{
+    if (!WinFiles::lastWasRefusal())
+        return;
+    const std::string text = WinFiles::lastError();
+    EXMI::noteFileFault(text);
+    // Once per refusal: a reader that tries again and again says it with its own words.
+    {
+        std::lock_guard<std::mutex> guard(m_saidLock);
+        if (!m_said.insert(text).second)
+            return;
+    }
+    fsaWin32Alarm(text);
+}
+
 void CFileAccessFactory::removeLeftovers()
 {
     // The cards are the user's: a file of theirs named "*.new" is no leftover of this machine,
@@ -471,7 +477,7 @@ bool CFileAccessFactory::deleteFile(const std::string& path)
         const int folder = WinFiles::walkBelow(root, leaf, path);
         if (folder < 0)
         {
-            fsaWin32SayRefusal();
+            sayRefusal();
             return false;
         }
         struct stat inFolder;
@@ -561,7 +567,7 @@ FSAI::IReader* CFileAccessFactory::createReader(bool /*withFolder*/, const std::
     else
         file = WinFiles::openStream(path, "rb", fsaWin32Links(path));
     if (file == nullptr)
-        fsaWin32SayRefusal();
+        sayRefusal();
     return new CFileReader(file);
 }
 
@@ -575,7 +581,7 @@ FSAI::IWriter* CFileAccessFactory::createWriter(bool /*withFolder*/, const std::
     // would append to or truncate whatever the link points at.
     auto* writer = new CFileWriter(path, truncate, WinFiles::ELinks::eRefuse, fsaWin32Root(path));
     if (!writer->isOk())
-        fsaWin32SayRefusal();
+        sayRefusal();
     return writer;
 }
 
@@ -587,7 +593,7 @@ FSAI::IWriter* CFileAccessFactory::createReplacement(const std::string& path,
         return new CFileWriter();
     auto* writer = new CFileReplacementWriter(path, backup, fsaWin32Root(path));
     if (!writer->isOk())
-        fsaWin32SayRefusal();
+        sayRefusal();
     return writer;
 }
 

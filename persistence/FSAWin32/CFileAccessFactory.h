@@ -23,6 +23,8 @@
 
 #include "persistence/FSAI/IAbstractFactory.h"
 
+#include <mutex>
+#include <set>
 #include <string>
 
 class WinFolderLock;
@@ -82,12 +84,18 @@ private:
     // could be made (the current folder stays).
     bool useTemporaryCopy(const std::string& folder, const std::string& why);
     void removeLeftovers();
+    // A refusal of what stands in a file's place or on its way (WinFiles::lastWasRefusal) is
+    // said on the error output and in the trace, once per file and reason, and noted as the
+    // last file at fault.
+    void sayRefusal();
 
     bool m_private = false;
     bool m_folderRefused = false;
     // The private copy (a host path) and the data folder it copies.
     std::string m_privateFolder;
     std::string m_privateSource;
+    std::mutex m_saidLock;
+    std::set<std::string> m_said;
 };
 
 } // namespace FSAWin32

@@ -227,9 +227,16 @@ bool WinFiles::copyFile(const std::string& from, const std::string& to, bool fai
         if (S_ISDIR(target.st_mode) || (target.st_mode & S_IWUSR) == 0)
             return winFilesRefuse("cannot copy to", to, "it is a folder or read-only");
     }
-    int in = ::open(hostFrom.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: a FIFO or a device in the source's place is no file to copy.
+    int in = ::open(hostFrom.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (in < 0)
         return winFilesFail("cannot copy", from);
+    if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        ::close(in);
+        return winFilesRefuse("cannot copy", from, "it is not a regular file");
+    }
+    ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
     // The copy takes the target's place whole or not at all; it keeps the source's read-only
     // flag.
     WinFileReplacement out(hostTo);
