@@ -906,7 +906,9 @@ TEST_F(FileAccessTest, WritesInTheMachinesFoldersFollowNoLinkOnTheWayAndWriteNoS
         EXPECT_NE(WinFiles::lastError().find(row.why), std::string::npos) << WinFiles::lastError();
     }
     const std::string said = errors.text();
-    EXPECT_EQ(countOf(said, linked), 5u) << said;
+    // Once for each file and reason: the update, the read and the deletion of the archive
+    // through the linked folder meet one refusal.
+    EXPECT_EQ(countOf(said, linked), 3u) << said;
     EXPECT_EQ(countOf(said, second), 3u) << said;
     EXPECT_EQ(folder.read("outside/dir/Params.oba"), "outside archive");
     EXPECT_EQ(folder.read("outside/secret.txt"), "secret");
