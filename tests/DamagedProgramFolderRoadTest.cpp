@@ -7,8 +7,8 @@
 
 #include "platform/win/WinFolders.h"
 #include "platform/win/tests/WinFixedHostTime.h"
-#include "scripts/CMDI/CCmdExecuter.h"
 #include "runtime/tests/MSGITestSupport.h"
+#include "scripts/CMDI/CCmdExecuter.h"
 
 #include <gtest/gtest.h>
 

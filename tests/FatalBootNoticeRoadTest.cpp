@@ -2,8 +2,8 @@
 // place of the parameter archive "Params.oba" (refused, so the sewing controller cannot read its
 // parameter sets while the configuration is read). The machine booted in this process on the
 // virtual clock, with the headless host window: the screen must say why the machine ends, naming
-// the file, as after a fatal error of a running machine, and not stay black. The user's OK (273, 196, 40 x 35)
-// lets it end; left alone it ends after the notice's grace period of about 5 s.
+// the file, as after a fatal error of a running machine, and not stay black. The user's OK (273,
+// 196, 40 x 35) lets it end; left alone it ends after the notice's grace period of about 5 s.
 #include "tests/T52ProcessTools.h"
 
 #include "platform/peg/PegScreen.h"

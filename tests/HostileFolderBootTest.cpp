@@ -51,9 +51,8 @@ size_t countOf(const std::string& text, const std::string& part)
 
 // One boot of the copy with SIGTERM sent once a line of signalAt came (or the output ended):
 // the exit status, -1 when the program did not end (it is killed then).
-int bootAndSignal(const t52process::CMachineCopy& machine,
-                  const std::vector<std::string>& signalAt, std::string& log,
-                  const std::vector<std::string>& environment = {})
+int bootAndSignal(const t52process::CMachineCopy& machine, const std::vector<std::string>& signalAt,
+                  std::string& log, const std::vector<std::string>& environment = {})
 {
     t52process::CMachineRun run;
     if (!run.start(machine.dir, environment))
@@ -117,8 +116,7 @@ TEST_P(FifoInTheDataFolder, IsRefusedByNameAndSigtermEndsTheMachine)
 INSTANTIATE_TEST_SUITE_P(EachFileTheBootReads, FifoInTheDataFolder,
                          ::testing::Values("V/PC_CARD/PTConfig.xml", "startupscripts.zip",
                                            "ui_graphics.zip", "ui_font_bold.bin",
-                                           "ui_language_english.zip", "EEPROM",
-                                           "ClassCatalog.oba",
+                                           "ui_language_english.zip", "EEPROM", "ClassCatalog.oba",
                                            "EmulatorKR7_V28.45.90_1.xml", "V/MAC1.xml",
                                            "V/Stavrel/ConceptsUtilities/THM/ThreadOwnerData.xml"));
 

@@ -25,10 +25,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <filesystem>
 #include <mutex>
 #include <strings.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -557,15 +557,17 @@ FSAI::IReader* CFileAccessFactory::createReader(bool /*withFolder*/, const std::
 {
     // A card's file is read only as a regular file reached without a link.
     const std::string card = FSAI::CMemoryCard::cardOf(path);
+    const WinFiles::ELinks links = fsaWin32Links(path);
     FILE* file = nullptr;
     if (!card.empty())
         file = WinFiles::openRegularStream(card, path);
-    else if (const std::string root = fsaWin32Root(path);
-             !root.empty() && fsaWin32Links(path) == WinFiles::ELinks::eRefuse)
+    else if (const std::string root =
+                 links == WinFiles::ELinks::eRefuse ? fsaWin32Root(path) : std::string();
+             !root.empty())
         // A file the machine also writes is read through no link on any step either.
         file = WinFiles::openBelow(root, path, "rb", true);
     else
-        file = WinFiles::openStream(path, "rb", fsaWin32Links(path));
+        file = WinFiles::openStream(path, "rb", links);
     if (file == nullptr)
         sayRefusal();
     return new CFileReader(file);

@@ -56,7 +56,8 @@ void copyShipped(const WinTestFolder& folder, const std::string& name, const std
 {
     const std::filesystem::path built =
         std::filesystem::read_symlink("/proc/self/exe").parent_path() / "AppData" / name;
-    std::filesystem::create_directories(std::filesystem::path(folder.root + "/" + to).parent_path());
+    std::filesystem::create_directories(
+        std::filesystem::path(folder.root + "/" + to).parent_path());
     std::filesystem::copy_file(built, folder.root + "/" + to,
                                std::filesystem::copy_options::overwrite_existing);
 }
@@ -722,7 +723,6 @@ TEST(ArchiveCreatorTable, AnswersNullForAKindWithoutCreator)
     EXPECT_EQ(FSAI::IArchiveAccess::createArchive(0, "x"), nullptr);
 }
 
-
 // A program folder the machine has worked in, with copies of shipped files that a full disk or
 // an interrupted copy damaged: an archive cut short, a font zeroed, a script archive truncated.
 // Each is copied again from the data folder and said once; a whole archive that differs (an
@@ -855,19 +855,22 @@ TEST_F(FileAccessTest, WritesInTheMachinesFoldersFollowNoLinkOnTheWayAndWriteNoS
     } table[] = {
         {"update through a linked folder",
          [&] {
-             std::unique_ptr<FSAI::IWriter> w(factory.createWriter(false, "V:\\linked\\Params.oba", false));
+             std::unique_ptr<FSAI::IWriter> w(
+                 factory.createWriter(false, "V:\\linked\\Params.oba", false));
              return w->isOk();
          },
          linked},
         {"truncation through a linked folder",
          [&] {
-             std::unique_ptr<FSAI::IWriter> w(factory.createWriter(false, "V:\\linked\\new.txt", true));
+             std::unique_ptr<FSAI::IWriter> w(
+                 factory.createWriter(false, "V:\\linked\\new.txt", true));
              return w->isOk();
          },
          linked},
         {"replacement through a linked folder",
          [&] {
-             std::unique_ptr<FSAI::IWriter> w(factory.createReplacement("V:\\linked\\Params.oba", ""));
+             std::unique_ptr<FSAI::IWriter> w(
+                 factory.createReplacement("V:\\linked\\Params.oba", ""));
              w->write("new", 3);
              return w->close();
          },
@@ -876,7 +879,8 @@ TEST_F(FileAccessTest, WritesInTheMachinesFoldersFollowNoLinkOnTheWayAndWriteNoS
          [&] { return factory.deleteFile("V:\\linked\\Params.oba"); }, linked},
         {"read of the machine's archive through a linked folder",
          [&] {
-             std::unique_ptr<FSAI::IReader> r(factory.createReader(false, "V:\\linked\\Params.oba"));
+             std::unique_ptr<FSAI::IReader> r(
+                 factory.createReader(false, "V:\\linked\\Params.oba"));
              return r->isOk();
          },
          linked},
