@@ -360,8 +360,10 @@ bool CFileAccessFactory::mendShippedFiles(const std::string& folder, const std::
         }
         WinFiles::setReadOnly(copy, false);
         // Said once: the trace controller does not run yet, so on the error output as well.
-        const std::string mended = "'" + entry.name + "' in '" + host + "' was damaged (" + why +
-                                   "): copied again from the data folder " + dataHost;
+        const std::string mended =
+            "'" + entry.name + "' in '" + host +
+            (present ? "' was damaged (" + why + ")" : std::string("' was missing")) +
+            ": copied again from the data folder " + dataHost;
         fsaWin32Warning(mended);
         std::fprintf(stderr, "t52sim: %s\n", mended.c_str());
     }

@@ -724,9 +724,9 @@ TEST(ArchiveCreatorTable, AnswersNullForAKindWithoutCreator)
 }
 
 // A program folder the machine has worked in, with copies of shipped files that a full disk or
-// an interrupted copy damaged: an archive cut short, a font zeroed, a script archive truncated.
-// Each is copied again from the data folder and said once; a whole archive that differs (an
-// import) and the user's trust list stay. The next start finds nothing to say.
+// an interrupted copy damaged: an archive cut short, a font zeroed, a script archive truncated,
+// and one archive lost. Each is copied again from the data folder and said once; a whole archive
+// that differs (an import) and the user's trust list stay. The next start finds nothing to say.
 TEST_F(FileAccessTest, DamagedShippedFilesInAUsedProgramFolderAreCopiedAgainAndSaidOnce)
 {
     const char* const shipped[] = {"ui_graphics.zip", "ui_font_bold.bin", "servicescripts.zip",
@@ -746,6 +746,8 @@ TEST_F(FileAccessTest, DamagedShippedFilesInAUsedProgramFolderAreCopiedAgainAndS
     std::filesystem::resize_file(folder.root + "/common/t52sim/servicescripts.zip", 700);
     // An import: another whole archive under the name.
     copyShipped(folder, "servicescripts.zip", "common/t52sim/testscripts.zip");
+    // Lost: the machine never removes what it only reads.
+    copyShipped(folder, "ui_wallpapers.zip", "AppData/ui_wallpapers.zip");
     const std::string imported = folder.read("common/t52sim/testscripts.zip");
 
     {
@@ -766,6 +768,14 @@ TEST_F(FileAccessTest, DamagedShippedFilesInAUsedProgramFolderAreCopiedAgainAndS
         EXPECT_NE(said.find("ZIP archive 'ui_graphics.zip': no end record"), std::string::npos)
             << said;
         EXPECT_EQ(countOf(said, "was damaged"), 3u) << said;
+        EXPECT_EQ(folder.read("common/t52sim/ui_wallpapers.zip"),
+                  folder.read("AppData/ui_wallpapers.zip"));
+        EXPECT_EQ(countOf(said, "t52sim: 'ui_wallpapers.zip' in '" + folder.root +
+                                    "/common/t52sim' was missing: copied again from the data "
+                                    "folder " +
+                                    folder.data() + "\n"),
+                  1u)
+            << said;
     }
     EXPECT_EQ(folder.read("common/t52sim/testscripts.zip"), imported);
     EXPECT_EQ(folder.read("common/t52sim/trusted-imports.txt"), "the user's list");
