@@ -1,9 +1,9 @@
 // A boot that stops at a fatal error before the user interface is up: a symbolic link in the
 // place of the parameter archive "Params.oba" (refused, so the sewing controller cannot read its
 // parameter sets while the configuration is read). The machine booted in this process on the
-// virtual clock, with the headless host window: the screen must say why the machine ends, as
-// after a fatal error of a running machine, and not stay black. The user's OK (273, 196, 40 x 35)
-// lets it end; left alone it ends after the notice's grace period of about 5 s.
+// virtual clock, with the headless host window: the screen must say why the machine ends, naming
+// the file, as after a fatal error of a running machine, and not stay black. The user's OK (273,
+// 196, 40 x 35) lets it end; left alone it ends after the notice's grace period of about 5 s.
 #include "tests/T52ProcessTools.h"
 
 #include "platform/peg/PegScreen.h"
@@ -19,6 +19,7 @@
 
 #include "platform/peg/PegMessage.h"
 #include "platform/peg/PegMessageQueue.h"
+#include "platform/peg/PegPresentationManager.h"
 
 #include <gtest/gtest.h>
 
@@ -172,7 +173,11 @@ protected:
 
 TEST_P(FatalBootNoticeRoad, TheScreenSaysWhyTheBootStoppedBeforeTheMachineEnds)
 {
-    const std::vector<std::string> notice{UICKR7::CUICKR7MGR::FATAL_ERROR_TEXT};
+    // The notice, and the file that made the boot stop.
+    const std::vector<std::string> notice{
+        UICKR7::CUICKR7MGR::FATAL_ERROR_TEXT,
+        "cannot open 'Params.oba': it is a symbolic link, which is not followed to the machine's "
+        "own file"};
     for (int tick = 0; tick < 300 && listed() != notice; ++tick)
         stepMs(10);
     ASSERT_EQ(listed(), notice);

@@ -5,6 +5,7 @@
 #include "platform/oxf/OMOSEventFlag.h"
 #include "platform/oxf/OMThread.h"
 #include "runtime/THM/CThreadMGR.h"
+#include "serialisation/EXMI/EXMIFileFault.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <atomic>
@@ -28,6 +29,9 @@ bool CPlatformEmulatorMGR::createInstance()
         return true;
     }
     s_emulatorStartupError = manager->getEmulator().getStartupError();
+    // What the emulator missed often comes of a file refused or damaged before: it is named.
+    if (const std::string file = EXMI::lastFileFault(); !file.empty())
+        s_emulatorStartupError += " (the last file refused or damaged: " + file + ")";
     deleteInstance();
     return false;
 }

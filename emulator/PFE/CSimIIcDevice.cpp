@@ -2,6 +2,8 @@
 
 #include "io/IOPI/IStreamerClientCB.h"
 #include "platform/win/WinFileReplacement.h"
+#include "platform/win/WinFiles.h"
+#include "serialisation/EXMI/EXMIFileFault.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -48,10 +50,29 @@ void CSimIIcDevice::write(uint32_t offset, const char* data, uint32_t length,
     }
 }
 
+std::FILE* CSimIIcDevice::openImage()
+{
+    // The image is the machine's own: a link or a FIFO in its place is not read.
+    std::FILE* file = WinFiles::openStream(m_path, "rb", WinFiles::ELinks::eRefuse);
+    if (file == nullptr && WinFiles::lastWasRefusal())
+    {
+        const int error = errno;
+        const std::string text = WinFiles::lastError();
+        EXMI::noteFileFault(text);
+        if (text != m_refusalSaid)
+        {
+            m_refusalSaid = text;
+            std::fprintf(stderr, "t52sim: %s\n", text.c_str());
+        }
+        errno = error;
+    }
+    return file;
+}
+
 bool CSimIIcDevice::readFile(uint32_t offset, char* buffer, uint32_t length)
 {
     errno = 0;
-    std::FILE* file = std::fopen(m_path.c_str(), "rb");
+    std::FILE* file = openImage();
     if (file == nullptr)
     {
         // No image yet is an erased device; one that exists and cannot be read is a fault.
@@ -72,7 +93,7 @@ bool CSimIIcDevice::writeFile(uint32_t offset, const char* data, uint32_t length
     // leaves the image as it was before the transfer, never half of it.
     std::string image;
     errno = 0;
-    if (std::FILE* file = std::fopen(m_path.c_str(), "rb"))
+    if (std::FILE* file = openImage())
     {
         char buffer[kSize];
         const size_t got = std::fread(buffer, 1, sizeof buffer, file);

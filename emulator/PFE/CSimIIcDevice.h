@@ -14,6 +14,7 @@
 #include "io/IOPI/IIicDevice.h"
 #include "persistence/FSAI/CMachineFiles.h"
 
+#include <cstdio>
 #include <mutex>
 #include <string>
 
@@ -46,8 +47,12 @@ public:
 private:
     bool readFile(uint32_t offset, char* buffer, uint32_t length);
     bool writeFile(uint32_t offset, const char* data, uint32_t length);
+    // The image opened for reading; null when there is none or it was refused (a link, a FIFO
+    // or a device in its place), which is said once.
+    std::FILE* openImage();
 
     std::string m_path;
+    std::string m_refusalSaid;
     std::mutex m_mutex;
 };
 

@@ -7,6 +7,7 @@
 #include "persistence/FSAWin32/CFileReplacementWriter.h"
 #include "persistence/FSAWin32/CFileWriter.h"
 #include "persistence/FSAWin32/CWin32FileEnumerator.h"
+#include "persistence/PLA/CZIPImport.h"
 #include "platform/win/WinFileCalls.h"
 #include "platform/win/WinFileReplacement.h"
 #include "platform/win/WinFiles.h"
@@ -14,6 +15,9 @@
 #include "platform/win/WinFolderLock.h"
 #include "platform/win/WinFolders.h"
 #include "platform/win/WinPath.h"
+#include "serialisation/EXMI/CTAV_DataError.h"
+#include "serialisation/EXMI/EXMIEarlyExceptions.h"
+#include "serialisation/EXMI/EXMIFileFault.h"
 #include "serialisation/TCSI/CTraceZone.h"
 
 #include <cerrno>
@@ -22,9 +26,13 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
+#include <strings.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
+#include <zlib.h>
 
 namespace FSAWin32
 {
@@ -72,6 +80,48 @@ bool fsaWin32Protected(const std::string& path, const char* what)
     return true;
 }
 
+bool fsaWin32EndsWith(const std::string& name, const char* end)
+{
+    const size_t size = std::strlen(end);
+    return name.size() >= size && ::strcasecmp(name.c_str() + name.size() - size, end) == 0;
+}
+
+// The data folder's files that the machine only reads: its archives (scripts, pictures,
+// languages), fonts and pictures, and the presser foot's update images. The trust list is the
+// user's to edit, the catalog's import is taken in and removed, and the parameter backup is
+// written by the machine.
+bool fsaWin32ShippedReadOnly(const std::string& name)
+{
+    if (::strcasecmp(name.c_str(), FSAI::CMachineFiles::PARAMETER_BACKUP) == 0)
+        return false;
+    for (const char* end : {".zip", ".bin", ".hex", ".png", ".bmp", ".gif"})
+        if (fsaWin32EndsWith(name, end))
+            return true;
+    return false;
+}
+
+// The size and CRC-32 of a file read whole; false when it cannot be read.
+bool fsaWin32Digest(const std::string& path, uint64_t& size, uint32_t& crc)
+{
+    FILE* file = WinFiles::openStream(path, "rb");
+    if (file == nullptr)
+        return false;
+    size = 0;
+    uLong sum = crc32(0L, Z_NULL, 0);
+    std::vector<unsigned char> buffer(1 << 16);
+    for (size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0;)
+    {
+        sum = crc32(sum, buffer.data(), static_cast<uInt>(got));
+        size += got;
+    }
+    const bool read = std::ferror(file) == 0;
+    std::fclose(file);
+    crc = static_cast<uint32_t>(sum);
+    if (!read)
+        WinFiles::setLastError("cannot read '" + path + "'");
+    return read;
+}
+
 // The program's name without folder and extension (at most 99 characters).
 std::string fileAccessProgramName()
 {
@@ -91,6 +141,26 @@ WinFiles::ELinks fsaWin32Links(const std::string& path)
 {
     return FSAI::CMachineFiles::isMachineName(WinPath::baseName(path)) ? WinFiles::ELinks::eRefuse
                                                                        : WinFiles::ELinks::eFollow;
+}
+
+// The machine's folder a path lies in, as a host path: the card it is on, drive V: or the
+// current folder (the innermost of them); empty for a path outside them all.
+std::string fsaWin32Root(const std::string& path)
+{
+    const std::string host = WinPath::toHost(path);
+    std::string root;
+    auto consider = [&](std::string folder) {
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        if (!folder.empty() && folder.size() > root.size() && host.size() > folder.size() + 1 &&
+            host.compare(0, folder.size(), folder) == 0 && host[folder.size()] == '/')
+            root = folder;
+    };
+    consider(WinFolders::getCurrentFolder());
+    consider(WinPath::toHost("V:\\"));
+    for (const char* card : FSAI::CMemoryCard::FOLDERS)
+        consider(WinPath::toHost(card));
+    return root;
 }
 
 } // namespace
@@ -174,9 +244,27 @@ bool CFileAccessFactory::useProgramFolder(const std::string& folder, const std::
     WinFolders::setCurrentFolder(folder);
     // The lock file stays from the first use on: a folder the machine has worked in is left as
     // it is, so that what a boot took in and removed (the catalog's import file) never comes
-    // back.
-    if (exists(folder + "\\" + WinFolderLock::FILE_NAME))
+    // back; only what the machine reads and never writes is mended.
+    if (!exists(folder + "\\" + WinFolderLock::FILE_NAME) && !fillProgramFolder(folder, dataFolder))
+        return false;
+    std::string failure;
+    if (mendShippedFiles(folder, dataFolder, failure))
         return true;
+    // Said on the screen too: the boot goes on only as far as the fatal error it raises, which
+    // names the file.
+    const std::string text = "will not start on '" + host + "': " + failure + remedy;
+    // The exception is said on the error output while no exception manager runs.
+    fsaWin32Error(text);
+    EXMI::noteFileFault(text);
+    EXMI::raiseException(new EXMI::CTAV_DataError(text.c_str(), EXMI::eSeverityFatal));
+    return true;
+}
+
+bool CFileAccessFactory::fillProgramFolder(const std::string& folder, const std::string& dataFolder)
+{
+    const std::string host = WinPath::toHost(folder);
+    const std::string remedy =
+        "; remove it to work in the data folder " + WinPath::toHost(dataFolder) + " instead";
 
     // A folder made by hand starts empty, or a copy was cut short: on its first use it gets the
     // data folder's plain files it lacks, as the private copy does, and keeps every file it has.
@@ -202,6 +290,85 @@ bool CFileAccessFactory::useProgramFolder(const std::string& folder, const std::
         fsaWin32Warning(std::to_string(copied) + " files of the data folder " +
                         WinPath::toHost(dataFolder) + " copied into '" + host +
                         "', which lacked them");
+    return true;
+}
+
+bool CFileAccessFactory::isShippedCopyWhole(const std::string& copy, const std::string& original,
+                                            const std::string& name, std::string& why)
+{
+    if (fsaWin32EndsWith(name, ".zip"))
+        return PLA::CZIPImport::checkWhole(*this, copy, name, why);
+    uint64_t copySize = 0;
+    uint64_t originalSize = 0;
+    uint32_t copyCrc = 0;
+    uint32_t originalCrc = 0;
+    if (!fsaWin32Digest(copy, copySize, copyCrc))
+    {
+        why = WinFiles::lastError();
+        return false;
+    }
+    // A data folder's copy that cannot be read is no reason to copy it.
+    if (!fsaWin32Digest(original, originalSize, originalCrc) ||
+        (copySize == originalSize && copyCrc == originalCrc))
+        return true;
+    if (copySize != originalSize)
+    {
+        why = std::to_string(copySize) + " bytes, the data folder's copy " +
+              std::to_string(originalSize);
+        return false;
+    }
+    char crcs[64];
+    std::snprintf(crcs, sizeof(crcs), "CRC-32 %08x, the data folder's copy %08x",
+                  static_cast<unsigned>(copyCrc), static_cast<unsigned>(originalCrc));
+    why = crcs;
+    return false;
+}
+
+bool CFileAccessFactory::mendShippedFiles(const std::string& folder, const std::string& dataFolder,
+                                          std::string& failure)
+{
+    const std::string host = WinPath::toHost(folder);
+    const std::string dataHost = WinPath::toHost(dataFolder);
+    for (WinFindFile find(dataFolder + "\\*"); find.hasEntry(); find.next())
+    {
+        const WinFindData& entry = find.entry();
+        if (entry.isFolder || !fsaWin32ShippedReadOnly(entry.name))
+            continue;
+        const std::string copy = folder + "\\" + entry.name;
+        const std::string original = dataFolder + "\\" + entry.name;
+        std::string why = "it is missing";
+        const bool present = exists(copy);
+        if (present && isShippedCopyWhole(copy, original, entry.name, why))
+            continue;
+        // Copying a damaged archive mends nothing.
+        std::string originalWhy;
+        if (fsaWin32EndsWith(entry.name, ".zip") &&
+            !PLA::CZIPImport::checkWhole(*this, original, original, originalWhy))
+        {
+            failure = "its '" + entry.name + "' is damaged (" + why +
+                      ") and so is the data folder's copy (" + originalWhy + ")";
+            return false;
+        }
+        if (present)
+            WinFiles::setReadOnly(copy, false);
+        if (!WinFiles::copyFile(original, copy, false))
+        {
+            failure = "its '" + entry.name + "' is damaged (" + why +
+                      ") and cannot be copied again from the data folder (" +
+                      WinFiles::lastError() + ")";
+            return false;
+        }
+        WinFiles::setReadOnly(copy, false);
+        // Said once: the trace controller does not run yet, so on the error output as well.
+        const std::string mended =
+            "'" + entry.name + "' in '" + host +
+            (present ? "' was damaged (" + why + ")" : std::string("' was missing")) +
+            ": copied again from the data folder " + dataHost;
+        fsaWin32Warning(mended);
+        std::fprintf(stderr, "t52sim: %s\n", mended.c_str());
+    }
+    // What the check met was mended: it is no fault of this start.
+    EXMI::forgetFileFault();
     return true;
 }
 
@@ -268,6 +435,21 @@ bool CFileAccessFactory::useTemporaryCopy(const std::string& source, const std::
     return true;
 }
 
+void CFileAccessFactory::sayRefusal()
+{
+    if (!WinFiles::lastWasRefusal())
+        return;
+    const std::string text = WinFiles::lastError();
+    EXMI::noteFileFault(text);
+    // Once per refusal: a reader that tries again and again says it with its own words.
+    {
+        std::lock_guard<std::mutex> guard(m_saidLock);
+        if (!m_said.insert(text).second)
+            return;
+    }
+    fsaWin32Alarm(text);
+}
+
 void CFileAccessFactory::removeLeftovers()
 {
     // The cards are the user's: a file of theirs named "*.new" is no leftover of this machine,
@@ -288,6 +470,33 @@ bool CFileAccessFactory::deleteFile(const std::string& path)
 {
     if (fsaWin32Protected(path, "deleting"))
         return false;
+    // In the machine's folders the name is removed only where the walk from its folder, which
+    // follows no link, finds it: a linked folder on the way would lead the deletion elsewhere.
+    const std::string root = fsaWin32Root(path);
+    if (!root.empty())
+    {
+        std::string leaf = WinPath::toHost(path).substr(root.size() + 1);
+        const int folder = WinFiles::walkBelow(root, leaf, path);
+        if (folder < 0)
+        {
+            sayRefusal();
+            return false;
+        }
+        struct stat inFolder;
+        struct stat named;
+        const bool there = ::fstatat(folder, leaf.c_str(), &inFolder, AT_SYMLINK_NOFOLLOW) == 0;
+        ::close(folder);
+        if (!there)
+            return WinFiles::deleteFile(path);
+        if (::lstat(WinPath::toHost(path).c_str(), &named) != 0 ||
+            named.st_ino != inFolder.st_ino || named.st_dev != inFolder.st_dev)
+        {
+            WinFiles::setLastError("cannot delete '" + path +
+                                   "': a folder on its way was changed while it was looked at");
+            fsaWin32Error(WinFiles::lastError());
+            return false;
+        }
+    }
     return WinFiles::deleteFile(path);
 }
 
@@ -350,9 +559,20 @@ FSAI::IReader* CFileAccessFactory::createReader(bool /*withFolder*/, const std::
 {
     // A card's file is read only as a regular file reached without a link.
     const std::string card = FSAI::CMemoryCard::cardOf(path);
+    const WinFiles::ELinks links = fsaWin32Links(path);
+    FILE* file = nullptr;
     if (!card.empty())
-        return new CFileReader(WinFiles::openRegularStream(card, path));
-    return new CFileReader(WinFiles::openStream(path, "rb", fsaWin32Links(path)));
+        file = WinFiles::openRegularStream(card, path);
+    else if (const std::string root =
+                 links == WinFiles::ELinks::eRefuse ? fsaWin32Root(path) : std::string();
+             !root.empty())
+        // A file the machine also writes is read through no link on any step either.
+        file = WinFiles::openBelow(root, path, "rb", true);
+    else
+        file = WinFiles::openStream(path, "rb", links);
+    if (file == nullptr)
+        sayRefusal();
+    return new CFileReader(file);
 }
 
 FSAI::IWriter* CFileAccessFactory::createWriter(bool /*withFolder*/, const std::string& path,
@@ -360,9 +580,13 @@ FSAI::IWriter* CFileAccessFactory::createWriter(bool /*withFolder*/, const std::
 {
     if (fsaWin32Protected(path, "writing"))
         return new CFileWriter();
-    // Nothing the machine writes goes through a link in the file's place (the log, a card's
-    // file, a user file): it would append to or truncate whatever the link points at.
-    return new CFileWriter(path, truncate, WinFiles::ELinks::eRefuse);
+    // Nothing the machine writes goes through a link in the file's place or on its way in its
+    // folders (the log, a card's file, a user file), nor into a file with a second name: it
+    // would append to or truncate whatever the link points at.
+    auto* writer = new CFileWriter(path, truncate, WinFiles::ELinks::eRefuse, fsaWin32Root(path));
+    if (!writer->isOk())
+        sayRefusal();
+    return writer;
 }
 
 FSAI::IWriter* CFileAccessFactory::createReplacement(const std::string& path,
@@ -371,7 +595,10 @@ FSAI::IWriter* CFileAccessFactory::createReplacement(const std::string& path,
     if (fsaWin32Protected(path, "replacing") ||
         (!backup.empty() && fsaWin32Protected(backup, "keeping a backup as")))
         return new CFileWriter();
-    return new CFileReplacementWriter(path, backup);
+    auto* writer = new CFileReplacementWriter(path, backup, fsaWin32Root(path));
+    if (!writer->isOk())
+        sayRefusal();
+    return writer;
 }
 
 } // namespace FSAWin32

@@ -23,6 +23,8 @@
 
 #include "persistence/FSAI/IAbstractFactory.h"
 
+#include <mutex>
+#include <set>
 #include <string>
 
 class WinFolderLock;
@@ -61,6 +63,19 @@ private:
     // Makes the program's folder current after giving it the data folder's plain files it
     // lacks; false, said, when it cannot be used.
     bool useProgramFolder(const std::string& folder, const std::string& dataFolder);
+    // Gives the program's folder on its first use the data folder's plain files it lacks;
+    // false, said, when one cannot be copied.
+    bool fillProgramFolder(const std::string& folder, const std::string& dataFolder);
+    // Copies again every file the machine only reads (archives, fonts, pictures) that is missing
+    // or damaged in the program's folder, saying each once in the trace; false, with failure
+    // saying which and why, when one cannot be mended (the data folder's copy is damaged too,
+    // or the copy fails).
+    bool mendShippedFiles(const std::string& folder, const std::string& dataFolder,
+                          std::string& failure);
+    // An archive is whole when it checks whole (every member decodes and matches its CRC-32),
+    // another file when its size and CRC-32 are the data folder's copy's; why says what differs.
+    bool isShippedCopyWhole(const std::string& copy, const std::string& original,
+                            const std::string& name, std::string& why);
     // Takes the lock in the current folder, moving to a private copy when none can be made
     // there; false when the folder must be refused.
     bool lockCurrentFolder(WinFolderLock& lock);
@@ -69,12 +84,18 @@ private:
     // could be made (the current folder stays).
     bool useTemporaryCopy(const std::string& folder, const std::string& why);
     void removeLeftovers();
+    // A refusal of what stands in a file's place or on its way (WinFiles::lastWasRefusal) is
+    // said on the error output and in the trace, once per file and reason, and noted as the
+    // last file at fault.
+    void sayRefusal();
 
     bool m_private = false;
     bool m_folderRefused = false;
     // The private copy (a host path) and the data folder it copies.
     std::string m_privateFolder;
     std::string m_privateSource;
+    std::mutex m_saidLock;
+    std::set<std::string> m_said;
 };
 
 } // namespace FSAWin32

@@ -20,8 +20,9 @@ std::string replacementHostPath(const std::string& path)
 
 } // namespace
 
-CFileReplacementWriter::CFileReplacementWriter(const std::string& path, const std::string& backup)
-    : m_file(replacementHostPath(path))
+CFileReplacementWriter::CFileReplacementWriter(const std::string& path, const std::string& backup,
+                                               const std::string& root)
+    : m_file(replacementHostPath(path), root)
 {
     if (!backup.empty())
         m_file.keepPrevious(replacementHostPath(backup));

@@ -15,8 +15,10 @@ namespace FSAWin32
 class CFileReplacementWriter : public FSAI::IWriter
 {
 public:
-    // path: a machine path.
-    explicit CFileReplacementWriter(const std::string& path, const std::string& backup = "");
+    // path: a machine path; root: the host folder of the machine's it lies in, whose folders
+    // on the way are then taken without following a link (none: the path as it is).
+    explicit CFileReplacementWriter(const std::string& path, const std::string& backup = "",
+                                    const std::string& root = "");
 
     int tell() override;
     bool isOk() override;

@@ -7,13 +7,18 @@
 namespace FSAWin32
 {
 
-CFileWriter::CFileWriter(const std::string& path, bool truncate, WinFiles::ELinks links)
+CFileWriter::CFileWriter(const std::string& path, bool truncate, WinFiles::ELinks links,
+                         const std::string& root)
 {
+    auto open = [&](const char* mode) {
+        return root.empty() ? WinFiles::openStream(path, mode, links)
+                            : WinFiles::openBelow(root, path, mode, true);
+    };
     if (!truncate)
-        m_file = WinFiles::openStream(path, "r+b", links);
+        m_file = open("r+b");
     // Only a missing file is made: a refused link stays refused.
     if (m_file == nullptr && (truncate || !WinFiles::exists(path)))
-        m_file = WinFiles::openStream(path, "wb", links);
+        m_file = open("wb");
     m_ok = m_file != nullptr;
 }
 

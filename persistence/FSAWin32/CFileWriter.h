@@ -18,9 +18,11 @@ class CFileWriter : public FSAI::IWriter
 {
 public:
     // links: eRefuse for the machine's own files, so that a link in their place is never
-    // written through.
+    // written through. root: the machine's folder (a host path) the file lies in, from which
+    // every step is taken without following a link and where a file with a second name is
+    // refused (WinFiles::openBelow); none for the path as it is.
     CFileWriter(const std::string& path, bool truncate,
-                WinFiles::ELinks links = WinFiles::ELinks::eFollow);
+                WinFiles::ELinks links = WinFiles::ELinks::eFollow, const std::string& root = "");
     // A writer on no file: never ok (a refused file).
     CFileWriter() = default;
     ~CFileWriter() override;

@@ -128,6 +128,12 @@ bool zipImportCheck(FSAI::IAbstractFactory& factory, const std::string& name,
 
 } // namespace
 
+bool CZIPImport::checkWhole(FSAI::IAbstractFactory& factory, const std::string& name,
+                            const std::string& shownName, std::string& error)
+{
+    return zipImportCheck(factory, name, shownName, error);
+}
+
 bool CZIPImport::isImportable(const std::string& archiveName)
 {
     std::string lower = archiveName;

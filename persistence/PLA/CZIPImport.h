@@ -14,6 +14,7 @@
 #pragma once
 
 #include "persistence/FSAI/CTrustList.h"
+#include "persistence/FSAI/IAbstractFactory.h"
 
 #include <string>
 
@@ -36,6 +37,11 @@ public:
     // trusted, its digest) when a copy was there but could not or may not be taken (the
     // archive is then left as it was), true otherwise.
     static bool importArchive(const std::string& archiveName, std::string& error);
+
+    // Whether the archive is whole: its table reads and every member decodes and matches its
+    // CRC-32; false with the error (naming shownName) otherwise. Read through factory.
+    static bool checkWhole(FSAI::IAbstractFactory& factory, const std::string& name,
+                           const std::string& shownName, std::string& error);
 
     // The names of the copy on the card, the temporary file and the kept previous archive.
     static std::string sourceName(const std::string& archiveName);

@@ -8,6 +8,9 @@
 #include "platform/win/tests/WinTestFolder.h"
 #include "runtime/OSSWin32/COSServiceMGR.h"
 #include "scripts/tests/CMDITraceCapture.h"
+#include "serialisation/EXMI/EXMIEarlyExceptions.h"
+#include "serialisation/EXMI/EXMIFileFault.h"
+#include "serialisation/EXMI/IException.h"
 #include "serialisation/SERI/SERIUtilities.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -40,6 +44,30 @@ std::string readAll(FSAI::IAbstractFactory& factory, const std::string& path)
     content.resize(
         static_cast<size_t>(reader->read(content.data(), static_cast<int>(content.size()))));
     return content;
+}
+
+} // namespace
+
+namespace
+{
+
+// A shipped file of the build's own data folder, copied into the test's folder.
+void copyShipped(const WinTestFolder& folder, const std::string& name, const std::string& to)
+{
+    const std::filesystem::path built =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "AppData" / name;
+    std::filesystem::create_directories(
+        std::filesystem::path(folder.root + "/" + to).parent_path());
+    std::filesystem::copy_file(built, folder.root + "/" + to,
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+size_t countOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
 }
 
 } // namespace
@@ -209,7 +237,8 @@ TEST_F(FileAccessTest, APrivateCopyIsRemovedWhenTheFactoryEnds)
 TEST_F(FileAccessTest, AnEmptyOrHalfFilledProgramFolderGetsWhatItLacks)
 {
     folder.write("AppData/ClassCatalog.oba", "catalog");
-    folder.write("AppData/startupscripts.zip", "shipped");
+    copyShipped(folder, "startupscripts.zip", "AppData/startupscripts.zip");
+    const std::string shipped = folder.read("AppData/startupscripts.zip");
     folder.write("AppData/t52sim.lock", "");
     folder.write("AppData/checkreadwrite.txt", "");
     folder.write("AppData/Sub/inner.txt", "inner");
@@ -218,15 +247,16 @@ TEST_F(FileAccessTest, AnEmptyOrHalfFilledProgramFolderGetsWhatItLacks)
         SCOPED_TRACE(half ? "half" : "empty");
         std::filesystem::remove_all(folder.root + "/common");
         std::filesystem::create_directories(folder.root + "/common/t52sim");
+        // The user's own: another whole archive under the name (an import).
         if (half)
-            folder.write("common/t52sim/startupscripts.zip", "the user's");
+            copyShipped(folder, "testscripts.zip", "common/t52sim/startupscripts.zip");
         WinFolders::setCurrentFolder(folder.data());
         CMDITest::CTraceCapture traces;
         FSAWin32::CFileAccessFactory factory;
         EXPECT_FALSE(factory.isFolderRefused());
         EXPECT_EQ(WinFolders::getCurrentFolder(), folder.root + "/common/t52sim");
         EXPECT_EQ(folder.read("common/t52sim/ClassCatalog.oba"), "catalog");
-        EXPECT_EQ(folder.read("common/t52sim/startupscripts.zip"), half ? "the user's" : "shipped");
+        EXPECT_EQ(folder.read("common/t52sim/startupscripts.zip") == shipped, !half);
         EXPECT_FALSE(folder.has("common/t52sim/t52sim.lock"));
         EXPECT_FALSE(folder.has("common/t52sim/checkreadwrite.txt"));
         EXPECT_FALSE(folder.has("common/t52sim/Sub"));
@@ -691,4 +721,247 @@ TEST(ArchiveCreatorTable, AnswersNullForAKindWithoutCreator)
     ASSERT_NE(archive, nullptr);
     EXPECT_EQ(static_cast<FakeArchive&>(*archive).name, "Patterns.oba");
     EXPECT_EQ(FSAI::IArchiveAccess::createArchive(0, "x"), nullptr);
+}
+
+// A program folder the machine has worked in, with copies of shipped files that a full disk or
+// an interrupted copy damaged: an archive cut short, a font zeroed, a script archive truncated,
+// and one archive lost. Each is copied again from the data folder and said once; a whole archive
+// that differs (an import) and the user's trust list stay. The next start finds nothing to say.
+TEST_F(FileAccessTest, DamagedShippedFilesInAUsedProgramFolderAreCopiedAgainAndSaidOnce)
+{
+    const char* const shipped[] = {"ui_graphics.zip", "ui_font_bold.bin", "servicescripts.zip",
+                                   "testscripts.zip"};
+    for (const char* name : shipped)
+    {
+        copyShipped(folder, name, std::string("AppData/") + name);
+        copyShipped(folder, name, std::string("common/t52sim/") + name);
+    }
+    folder.write("AppData/trusted-imports.txt", "shipped list");
+    folder.write("common/t52sim/trusted-imports.txt", "the user's list");
+    folder.write("common/t52sim/t52sim.lock", "");
+    std::filesystem::resize_file(folder.root + "/common/t52sim/ui_graphics.zip", 5000);
+    const std::string font = folder.read("common/t52sim/ui_font_bold.bin");
+    folder.write("common/t52sim/ui_font_bold.bin", "");
+    folder.write("common/t52sim/ui_font_bold.bin", std::string(font.size(), '\0'));
+    std::filesystem::resize_file(folder.root + "/common/t52sim/servicescripts.zip", 700);
+    // An import: another whole archive under the name.
+    copyShipped(folder, "servicescripts.zip", "common/t52sim/testscripts.zip");
+    // Lost: the machine never removes what it only reads.
+    copyShipped(folder, "ui_wallpapers.zip", "AppData/ui_wallpapers.zip");
+    const std::string imported = folder.read("common/t52sim/testscripts.zip");
+
+    {
+        CStderrCapture errors;
+        FSAWin32::CFileAccessFactory factory;
+        EXPECT_FALSE(factory.isFolderRefused());
+        const std::string said = errors.text();
+        for (const char* name : {"ui_graphics.zip", "ui_font_bold.bin", "servicescripts.zip"})
+        {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(folder.read(std::string("common/t52sim/") + name),
+                      folder.read(std::string("AppData/") + name));
+            EXPECT_EQ(countOf(said, std::string("t52sim: '") + name + "' in '" + folder.root +
+                                        "/common/t52sim' was damaged ("),
+                      1u)
+                << said;
+        }
+        EXPECT_NE(said.find("ZIP archive 'ui_graphics.zip': no end record"), std::string::npos)
+            << said;
+        EXPECT_EQ(countOf(said, "was damaged"), 3u) << said;
+        EXPECT_EQ(folder.read("common/t52sim/ui_wallpapers.zip"),
+                  folder.read("AppData/ui_wallpapers.zip"));
+        EXPECT_EQ(countOf(said, "t52sim: 'ui_wallpapers.zip' in '" + folder.root +
+                                    "/common/t52sim' was missing: copied again from the data "
+                                    "folder " +
+                                    folder.data() + "\n"),
+                  1u)
+            << said;
+    }
+    EXPECT_EQ(folder.read("common/t52sim/testscripts.zip"), imported);
+    EXPECT_EQ(folder.read("common/t52sim/trusted-imports.txt"), "the user's list");
+
+    CStderrCapture errors;
+    FSAWin32::CFileAccessFactory again;
+    EXPECT_EQ(errors.text(), "");
+}
+
+// A shipped file that cannot be mended (the data folder's copy is damaged as well, or a folder
+// stands in the copy's place): the start raises a fatal error naming the file, which stops the
+// boot with the notice on the screen, and nothing is copied.
+TEST_F(FileAccessTest, AShippedFileThatCannotBeMendedStopsTheBootNamingIt)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void()> damage;
+        const char* said;
+    } cases[] = {
+        {"both copies cut short",
+         [&] {
+             std::filesystem::resize_file(folder.data() + "/ui_graphics.zip", 5000);
+             std::filesystem::resize_file(folder.root + "/common/t52sim/ui_graphics.zip", 4000);
+         },
+         "its 'ui_graphics.zip' is damaged (ZIP archive 'ui_graphics.zip': no end record in the "
+         "last 4000 bytes) and so is the data folder's copy"},
+        {"a folder in the copy's place",
+         [&] {
+             std::filesystem::remove(folder.root + "/common/t52sim/ui_graphics.zip");
+             std::filesystem::create_directories(folder.root +
+                                                 "/common/t52sim/ui_graphics.zip/inner");
+         },
+         "its 'ui_graphics.zip' is damaged (ZIP archive 'ui_graphics.zip': the copy cannot be "
+         "read back) and cannot be copied again from the data folder"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder.root + "/common");
+        copyShipped(folder, "ui_graphics.zip", "AppData/ui_graphics.zip");
+        copyShipped(folder, "ui_graphics.zip", "common/t52sim/ui_graphics.zip");
+        folder.write("common/t52sim/t52sim.lock", "");
+        c.damage();
+        EXMI::forgetKeptExceptions();
+        EXMI::forgetFileFault();
+        CStderrCapture errors;
+        {
+            FSAWin32::CFileAccessFactory factory;
+        }
+        const std::string said = errors.text();
+        const std::string text = "will not start on '" + folder.root + "/common/t52sim': " + c.said;
+        EXPECT_NE(said.find("t52sim: exception 3 severity 2: " + text), std::string::npos) << said;
+        EXPECT_EQ(EXMI::lastFileFault().rfind(text, 0), 0u) << EXMI::lastFileFault();
+        std::vector<EXMI::IException*> kept = EXMI::takeKeptExceptions();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0]->getSeverity(), EXMI::eSeverityFatal);
+        for (EXMI::IException* exception : kept)
+            delete exception;
+        EXMI::forgetFileFault();
+    }
+}
+
+// A write into the machine's folders is refused when a folder on its way is a symbolic link or
+// the file has a second name (a hard link to a file elsewhere), and so is a deletion through a
+// linked folder and a read of a file the machine also writes: each is said, and the file outside
+// keeps its bytes.
+TEST_F(FileAccessTest, WritesInTheMachinesFoldersFollowNoLinkOnTheWayAndWriteNoSecondName)
+{
+    folder.write("outside/dir/Params.oba", "outside archive");
+    folder.write("outside/secret.txt", "secret");
+    const std::string outside = folder.root + "/outside";
+    std::filesystem::create_directory_symlink(outside + "/dir", folder.data() + "/V/linked");
+    std::filesystem::create_hard_link(outside + "/secret.txt", folder.data() + "/logData.log");
+    std::filesystem::create_hard_link(outside + "/secret.txt", folder.data() + "/EEPROM");
+    std::filesystem::create_hard_link(outside + "/secret.txt", folder.data() + "/V/user.txt");
+    FSAWin32::CFileAccessFactory factory;
+    const char* const linked = "a folder on its way is a symbolic link ('linked')";
+    const char* const second = "it has another name (a hard link)";
+
+    CStderrCapture errors;
+    const struct
+    {
+        const char* what;
+        std::function<bool()> act;
+        const char* why;
+    } table[] = {
+        {"update through a linked folder",
+         [&] {
+             std::unique_ptr<FSAI::IWriter> w(
+                 factory.createWriter(false, "V:\\linked\\Params.oba", false));
+             return w->isOk();
+         },
+         linked},
+        {"truncation through a linked folder",
+         [&] {
+             std::unique_ptr<FSAI::IWriter> w(
+                 factory.createWriter(false, "V:\\linked\\new.txt", true));
+             return w->isOk();
+         },
+         linked},
+        {"replacement through a linked folder",
+         [&] {
+             std::unique_ptr<FSAI::IWriter> w(
+                 factory.createReplacement("V:\\linked\\Params.oba", ""));
+             w->write("new", 3);
+             return w->close();
+         },
+         linked},
+        {"deletion through a linked folder",
+         [&] { return factory.deleteFile("V:\\linked\\Params.oba"); }, linked},
+        {"read of the machine's archive through a linked folder",
+         [&] {
+             std::unique_ptr<FSAI::IReader> r(
+                 factory.createReader(false, "V:\\linked\\Params.oba"));
+             return r->isOk();
+         },
+         linked},
+        {"appending to a hard link",
+         [&] {
+             std::unique_ptr<FSAI::IWriter> w(factory.createWriter(false, "logData.log", false));
+             return w->isOk();
+         },
+         second},
+        {"truncating a hard link",
+         [&] {
+             std::unique_ptr<FSAI::IWriter> w(factory.createWriter(false, "V:\\user.txt", true));
+             return w->isOk();
+         },
+         second},
+        {"reading the EEPROM through a hard link",
+         [&] {
+             std::unique_ptr<FSAI::IReader> r(factory.createReader(false, "EEPROM"));
+             return r->isOk();
+         },
+         second},
+    };
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE(row.what);
+        EXPECT_FALSE(row.act());
+        EXPECT_NE(WinFiles::lastError().find(row.why), std::string::npos) << WinFiles::lastError();
+    }
+    const std::string said = errors.text();
+    // Once for each file and reason: the update, the read and the deletion of the archive
+    // through the linked folder meet one refusal.
+    EXPECT_EQ(countOf(said, linked), 3u) << said;
+    EXPECT_EQ(countOf(said, second), 3u) << said;
+    EXPECT_EQ(folder.read("outside/dir/Params.oba"), "outside archive");
+    EXPECT_EQ(folder.read("outside/secret.txt"), "secret");
+    EXPECT_EQ(std::vector<std::filesystem::path>(
+                  std::filesystem::directory_iterator(outside + "/dir"), {}),
+              std::vector<std::filesystem::path>{outside + "/dir/Params.oba"});
+    // A file of its own is written as before.
+    std::unique_ptr<FSAI::IWriter> own(factory.createWriter(false, "V:\\own.txt", true));
+    EXPECT_EQ(own->write("own", 3), 3);
+    EXPECT_TRUE(own->close());
+    EXPECT_EQ(folder.read("AppData/V/own.txt"), "own");
+}
+
+// A FIFO, a device or a folder in the place of a file the machine reads from its folders is
+// refused at once with the file's name, never waited on; a FIFO in the place of a file it
+// writes likewise.
+TEST_F(FileAccessTest, WhatIsNoRegularFileIsRefusedAtOnceByName)
+{
+    std::filesystem::create_directories(folder.data() + "/V/PC_CARD");
+    for (const char* name : {"V/PC_CARD/PTConfig.xml", "EEPROM", "ui_font_bold.bin", "V/out.txt"})
+        ASSERT_EQ(::mkfifo((folder.data() + "/" + name).c_str(), 0600), 0) << name;
+    std::filesystem::create_symlink("/dev/zero", folder.data() + "/V/device.xml");
+    std::filesystem::create_directories(folder.data() + "/Params.oba");
+    FSAWin32::CFileAccessFactory factory;
+    CStderrCapture errors;
+    for (const char* path : {"V:\\PC_CARD\\PTConfig.xml", "EEPROM", "ui_font_bold.bin",
+                             "V:\\device.xml", "Params.oba"})
+    {
+        SCOPED_TRACE(path);
+        std::unique_ptr<FSAI::IReader> reader(factory.createReader(false, path));
+        EXPECT_FALSE(reader->isOk());
+        EXPECT_EQ(WinFiles::lastError().rfind(std::string("cannot open '") + path + "': ", 0), 0u)
+            << WinFiles::lastError();
+        EXPECT_NE(WinFiles::lastError().find("is not a regular file"), std::string::npos)
+            << WinFiles::lastError();
+    }
+    std::unique_ptr<FSAI::IWriter> writer(factory.createWriter(false, "V:\\out.txt", true));
+    EXPECT_FALSE(writer->isOk());
+    EXPECT_NE(WinFiles::lastError().find("is not a regular file"), std::string::npos)
+        << WinFiles::lastError();
+    EXPECT_EQ(countOf(errors.text(), "is not a regular file"), 6u) << errors.text();
 }

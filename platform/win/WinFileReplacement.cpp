@@ -11,10 +11,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-WinFileReplacement::WinFileReplacement(const std::string& path)
+WinFileReplacement::WinFileReplacement(const std::string& path, const std::string& root)
     : m_path(path), m_temporary(path + SUFFIX)
 {
     WinFileCalls& calls = WinFileCalls::current();
+    if (!root.empty() && m_path.size() > root.size() + 1 &&
+        m_path.compare(0, root.size(), root) == 0 && m_path[root.size()] == '/')
+    {
+        m_leaf = m_temporary.substr(root.size() + 1);
+        m_folder = WinFiles::walkBelow(root, m_leaf, m_path);
+        if (m_folder < 0)
+        {
+            m_ok = false;
+            m_temporary.clear();
+            return;
+        }
+    }
     // A folder is not a file to replace, and a read-only file is not replaced, as the host
     // this software was written for refuses to write over one (also for a privileged user).
     struct stat target;
@@ -46,6 +58,13 @@ WinFileReplacement::WinFileReplacement(const std::string& path)
     }
     m_created = true;
     m_ok = true;
+    // Made by its path: it must be the file in the folder the walk reached.
+    if (m_folder >= 0 && !isInFolder(m_fd))
+    {
+        errno = ESTALE;
+        fail("a folder on its way was changed while it was opened: cannot replace");
+        return;
+    }
     // The new file keeps the permissions of the one it replaces.
     if (exists)
         setMode(target.st_mode & 07777);
@@ -54,6 +73,17 @@ WinFileReplacement::WinFileReplacement(const std::string& path)
 WinFileReplacement::~WinFileReplacement()
 {
     abandon();
+    if (m_folder >= 0)
+        ::close(m_folder);
+}
+
+bool WinFileReplacement::isInFolder(int fd) const
+{
+    struct stat opened;
+    struct stat named;
+    return ::fstat(fd, &opened) == 0 &&
+           ::fstatat(m_folder, m_leaf.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
 }
 
 bool WinFileReplacement::fail(const char* what)
@@ -154,9 +184,14 @@ bool WinFileReplacement::commit()
             previousAside = true;
         }
     }
+    // With a root, the name must also still lead into the folder the walk reached.
     struct stat named;
+    struct stat inFolder = written;
     if (::lstat(m_temporary.c_str(), &named) != 0 || named.st_ino != written.st_ino ||
-        named.st_dev != written.st_dev)
+        named.st_dev != written.st_dev ||
+        (m_folder >= 0 &&
+         (::fstatat(m_folder, m_leaf.c_str(), &inFolder, AT_SYMLINK_NOFOLLOW) != 0 ||
+          inFolder.st_ino != written.st_ino || inFolder.st_dev != written.st_dev)))
     {
         errno = ESTALE;
         fail("another writer took the new file of");

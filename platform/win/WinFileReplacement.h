@@ -25,7 +25,10 @@ class WinFileReplacement
 public:
     static constexpr const char* SUFFIX = ".new";
 
-    explicit WinFileReplacement(const std::string& path);
+    // root: a host folder path lies below (the machine's folder it writes into): the folder of
+    // the new file is then reached from it without following a link on any step
+    // (WinFiles::walkBelow), and the new file is kept only when it was made in that folder.
+    explicit WinFileReplacement(const std::string& path, const std::string& root = "");
     ~WinFileReplacement();
     WinFileReplacement(const WinFileReplacement&) = delete;
     WinFileReplacement& operator=(const WinFileReplacement&) = delete;
@@ -58,11 +61,16 @@ public:
 
 private:
     bool fail(const char* what);
+    // Whether the open file is the new file's name in the folder the walk reached.
+    bool isInFolder(int fd) const;
 
     std::string m_path;
     std::string m_temporary;
     std::string m_backup;
     int m_fd = -1;
+    // The folder of the new file as the walk from root reached it; -1 without a root.
+    int m_folder = -1;
+    std::string m_leaf;
     bool m_created = false;
     bool m_ok = false;
 };

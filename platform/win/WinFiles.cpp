@@ -15,15 +15,18 @@
 namespace
 {
 thread_local std::string t_winFilesLastError;
+thread_local bool t_winFilesRefused = false;
 
 bool winFilesFail(const std::string& what, const std::string& path)
 {
+    t_winFilesRefused = false;
     t_winFilesLastError = what + " '" + path + "': " + std::strerror(errno);
     return false;
 }
 
 bool winFilesRefuse(const std::string& what, const std::string& path, const char* why)
 {
+    t_winFilesRefused = true;
     t_winFilesLastError = what + " '" + path + "': " + why;
     return false;
 }
@@ -66,6 +69,66 @@ bool winFilesHost(const std::string& path, std::string& host)
     host = WinPath::toHost(path);
     return !host.empty();
 }
+
+// What is in the place of a file that is not a regular one.
+const char* winFilesNotRegular(const struct stat& info)
+{
+    if (S_ISLNK(info.st_mode))
+        return "it is a symbolic link, which is not followed to the machine's own file";
+    if (S_ISDIR(info.st_mode))
+        return "it is not a regular file (a folder)";
+    return "it is not a regular file";
+}
+
+// Opening never waits (a FIFO or a device in the file's place) and never truncates before the
+// file is known to be a regular one of its own.
+int winFilesNoWaitFlags(int flags)
+{
+    return (flags & ~O_TRUNC) | O_NONBLOCK | O_NOCTTY;
+}
+
+// The stream on a file just opened without waiting: only a regular file (with one name when
+// oneName, so that a hard link to a file elsewhere is not written through) is kept; it is
+// truncated when its mode asks so and waits again for its reads and writes.
+FILE* winFilesStream(int fd, const std::string& path, const char* mode, int flags, bool oneName)
+{
+    WinFileCalls& calls = WinFileCalls::current();
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+    {
+        winFilesFail("cannot open", path);
+        calls.close(fd);
+        return nullptr;
+    }
+    if (!S_ISREG(info.st_mode))
+    {
+        winFilesRefuse("cannot open", path, winFilesNotRegular(info));
+        calls.close(fd);
+        return nullptr;
+    }
+    if (oneName && info.st_nlink > 1)
+    {
+        winFilesRefuse("cannot open", path,
+                       "it has another name (a hard link), through which the machine's own "
+                       "file is not read or written");
+        calls.close(fd);
+        return nullptr;
+    }
+    if ((flags & O_TRUNC) != 0 && ::ftruncate(fd, 0) != 0)
+    {
+        winFilesFail("cannot truncate", path);
+        calls.close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* file = ::fdopen(fd, mode);
+    if (file == nullptr)
+    {
+        winFilesFail("cannot open", path);
+        calls.close(fd);
+    }
+    return file;
+}
 } // namespace
 
 std::string WinFiles::lastError()
@@ -75,7 +138,13 @@ std::string WinFiles::lastError()
 
 void WinFiles::setLastError(const std::string& text)
 {
+    t_winFilesRefused = false;
     t_winFilesLastError = text;
+}
+
+bool WinFiles::lastWasRefusal()
+{
+    return t_winFilesRefused;
 }
 
 bool WinFiles::getAttributes(const std::string& path, WinFileAttributes& out)
@@ -158,9 +227,16 @@ bool WinFiles::copyFile(const std::string& from, const std::string& to, bool fai
         if (S_ISDIR(target.st_mode) || (target.st_mode & S_IWUSR) == 0)
             return winFilesRefuse("cannot copy to", to, "it is a folder or read-only");
     }
-    int in = ::open(hostFrom.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: a FIFO or a device in the source's place is no file to copy.
+    int in = ::open(hostFrom.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (in < 0)
         return winFilesFail("cannot copy", from);
+    if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        ::close(in);
+        return winFilesRefuse("cannot copy", from, "it is not a regular file");
+    }
+    ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
     // The copy takes the target's place whole or not at all; it keeps the source's read-only
     // flag.
     WinFileReplacement out(hostTo);
@@ -242,13 +318,6 @@ FILE* WinFiles::openStream(const std::string& path, const char* mode, ELinks lin
     std::string host;
     if (!winFilesHost(path, host))
         return nullptr;
-    struct stat info;
-    if (::stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-    {
-        errno = EISDIR;
-        winFilesFail("cannot open", path);
-        return nullptr;
-    }
     const int flags = winFilesOpenFlags(mode);
     if (flags < 0)
     {
@@ -259,28 +328,31 @@ FILE* WinFiles::openStream(const std::string& path, const char* mode, ELinks lin
     // Through the file calls, so a layer in their place sees every file the machine makes.
     WinFileCalls& calls = WinFileCalls::current();
     const bool follow = links == ELinks::eFollow;
-    const int fd = calls.open(host, flags | (follow ? 0 : O_NOFOLLOW), 0666);
+    const int fd = calls.open(host, winFilesNoWaitFlags(flags) | (follow ? 0 : O_NOFOLLOW), 0666);
     if (fd < 0)
     {
+        const int error = errno;
         struct stat link;
-        if (!follow && errno == ELOOP && ::lstat(host.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
-            winFilesRefuse(
-                "cannot open", path,
-                "it is a symbolic link, which is not followed to the machine's own file");
+        if (::lstat(host.c_str(), &link) == 0 && !S_ISREG(link.st_mode) &&
+            (!S_ISLNK(link.st_mode) || !follow))
+            winFilesRefuse("cannot open", path, winFilesNotRegular(link));
         else
+        {
+            errno = error;
             winFilesFail("cannot open", path);
+        }
         return nullptr;
     }
-    FILE* file = ::fdopen(fd, mode);
-    if (file == nullptr)
-    {
-        winFilesFail("cannot open", path);
-        calls.close(fd);
-    }
-    return file;
+    return winFilesStream(fd, path, mode, flags, !follow);
 }
 
 FILE* WinFiles::openRegularStream(const std::string& folder, const std::string& path)
+{
+    return openBelow(folder, path, "rb", false);
+}
+
+FILE* WinFiles::openBelow(const std::string& folder, const std::string& path, const char* mode,
+                          bool oneName)
 {
     std::string root;
     std::string host;
@@ -292,65 +364,91 @@ FILE* WinFiles::openRegularStream(const std::string& folder, const std::string& 
         winFilesRefuse("cannot open", path, "it is not below its folder");
         return nullptr;
     }
+    const int flags = winFilesOpenFlags(mode);
+    if (flags < 0)
+    {
+        errno = EINVAL;
+        winFilesFail("cannot open", path);
+        return nullptr;
+    }
+    std::string leaf = host.substr(root.size() + 1);
+    const int dir = walkBelow(root, leaf, path);
+    if (dir < 0)
+        return nullptr;
+    // A name that is no regular file is not opened at all: opening some devices acts already.
+    struct stat info;
+    if (::fstatat(dir, leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(info.st_mode))
+    {
+        ::close(dir);
+        winFilesRefuse("cannot open", path, winFilesNotRegular(info));
+        return nullptr;
+    }
+    // Opened by its path, through the file calls, and then proved to be the file the walk found
+    // in its folder: a folder swapped for a link meanwhile leads to another file, which is not
+    // kept.
+    WinFileCalls& calls = WinFileCalls::current();
+    const int fd = calls.open(host, winFilesNoWaitFlags(flags) | O_NOFOLLOW, 0666);
+    struct stat opened;
+    if (fd >= 0 && (::fstat(fd, &opened) != 0 ||
+                    ::fstatat(dir, leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+                    opened.st_ino != info.st_ino || opened.st_dev != info.st_dev))
+    {
+        calls.close(fd);
+        ::close(dir);
+        winFilesRefuse("cannot open", path, "a folder on its way was changed while it was opened");
+        return nullptr;
+    }
+    if (fd < 0)
+    {
+        const int error = errno;
+        if (::fstatat(dir, leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(info.st_mode))
+            winFilesRefuse("cannot open", path, winFilesNotRegular(info));
+        else
+        {
+            errno = error;
+            winFilesFail("cannot open", path);
+        }
+        ::close(dir);
+        return nullptr;
+    }
+    ::close(dir);
+    return winFilesStream(fd, path, mode, flags, oneName);
+}
+
+int WinFiles::walkBelow(const std::string& root, std::string& rest, const std::string& path)
+{
     int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+    {
+        winFilesFail("cannot open", path);
+        return -1;
+    }
     // Each step below the folder is taken as it is: a link is not followed.
-    std::string rest = host.substr(root.size() + 1);
-    for (size_t slash = rest.find('/'); dir >= 0 && slash != std::string::npos;
-         slash = rest.find('/'))
+    for (size_t slash = rest.find('/'); slash != std::string::npos; slash = rest.find('/'))
     {
         const std::string step = rest.substr(0, slash);
         const int next =
             ::openat(dir, step.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         const int error = errno;
         struct stat link;
-        if (next < 0 && ::fstatat(dir, step.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISLNK(link.st_mode))
-        {
-            ::close(dir);
-            winFilesRefuse("cannot open", path, "a folder on its way is a symbolic link");
-            return nullptr;
-        }
+        const bool linked = next < 0 &&
+                            ::fstatat(dir, step.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0 &&
+                            S_ISLNK(link.st_mode);
         ::close(dir);
-        errno = error;
+        if (next < 0)
+        {
+            if (linked)
+                winFilesRefuse("cannot open", path,
+                               ("a folder on its way is a symbolic link ('" + step + "')").c_str());
+            else
+            {
+                errno = error;
+                winFilesFail("cannot open", path);
+            }
+            return -1;
+        }
         dir = next;
         rest.erase(0, slash + 1);
     }
-    struct stat info;
-    if (dir < 0 || ::fstatat(dir, rest.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-    {
-        winFilesFail("cannot open", path);
-        if (dir >= 0)
-            ::close(dir);
-        return nullptr;
-    }
-    int fd = -1;
-    if (S_ISREG(info.st_mode))
-    {
-        // Not blocking, and checked again once open, in case the name was swapped meanwhile.
-        fd = ::openat(dir, rest.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0)
-            winFilesFail("cannot open", path);
-        else if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        {
-            ::close(fd);
-            fd = -1;
-        }
-    }
-    ::close(dir);
-    if (fd < 0)
-    {
-        if (!S_ISREG(info.st_mode))
-            winFilesRefuse("cannot open", path,
-                           S_ISLNK(info.st_mode) ? "it is a symbolic link"
-                                                 : "it is not a regular file");
-        return nullptr;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    FILE* file = ::fdopen(fd, "rb");
-    if (file == nullptr)
-    {
-        winFilesFail("cannot open", path);
-        ::close(fd);
-    }
-    return file;
+    return dir;
 }

@@ -50,13 +50,16 @@ public:
     // Bytes available to this process and total bytes of the file system holding the path.
     static bool getDiskSpace(const std::string& path, uint64_t& available, uint64_t& total);
 
-    // A C stream on the file (stdio modes); null on failure.
+    // A C stream on the file (stdio modes); null on failure. The file is opened without waiting
+    // and kept only when it is a regular file: a FIFO, a device or a folder in its place is
+    // refused at once ("it is not a regular file"), and a "w" mode truncates only such a file.
     static FILE* openStream(const std::string& path, const char* mode);
     enum class ELinks
     {
         eFollow,
-        // A symbolic link in the file's place is refused, not opened: nothing is read from or
-        // written to where it points (the folders on the way are followed).
+        // A symbolic link in the file's place, or a file with a second name (a hard link), is
+        // refused, not opened: nothing is read from or written to where it points (the folders
+        // on the way are followed; openBelow follows none).
         eRefuse
     };
     static FILE* openStream(const std::string& path, const char* mode, ELinks links);
@@ -68,7 +71,22 @@ public:
     // refusal or failure.
     static FILE* openRegularStream(const std::string& folder, const std::string& path);
 
+    // As openRegularStream, in any stdio mode: the folder holding the file is reached step by
+    // step from folder, each step opened without following a link, and the file opened is kept
+    // only when it is the one in that folder, so no check stands apart from the open. oneName
+    // also refuses a file with a second name (a hard link). Folders on the way are not made.
+    static FILE* openBelow(const std::string& folder, const std::string& path, const char* mode,
+                           bool oneName);
+
+    // The walk of openBelow: the open folder holding the last step of rest (a host path below
+    // the host folder root), with rest cut to that step; -1 when a step is a symbolic link or
+    // cannot be opened (lastError names path and the step).
+    static int walkBelow(const std::string& root, std::string& rest, const std::string& path);
+
     // Why the calling thread's last failed operation failed.
     static std::string lastError();
     static void setLastError(const std::string& text);
+    // Whether that failure was a refusal of what stands in the file's place or on its way (a
+    // link, a FIFO, a device, a folder, a second name), not an error of the host.
+    static bool lastWasRefusal();
 };

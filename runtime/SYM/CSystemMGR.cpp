@@ -8,6 +8,7 @@
 #include "runtime/SYMI/IChangeRunModeCB.h"
 #include "runtime/SYMI/ISubSystemMGR.h"
 #include "runtime/THM/CThreadMGR.h"
+#include "serialisation/EXMI/EXMIFileFault.h"
 #include "serialisation/TCSI/CTraceZone.h"
 #include "serialisation/TCSI/assertionFailed.h"
 
@@ -515,6 +516,10 @@ void CSystemMGR::noteFatalReason()
                         getCurrentStateName();
     else
         m_fatalReason = "a fatal exception was thrown";
+    // The step or the exception knows only that it failed: the file at fault is named with it.
+    const std::string file = EXMI::lastFileFault();
+    if (!file.empty())
+        m_fatalReason += " (the last file refused or damaged: " + file + ")";
 }
 
 void CSystemMGR::broadcastFatalError()

@@ -2,6 +2,7 @@
 
 #include "persistence/FSAI/CMemoryCard.h"
 #include "persistence/FSAI/CTrustList.h"
+#include "persistence/FSAI/IAbstractFactory.h"
 #include "platform/win/WinFiles.h"
 #include "platform/win/WinPath.h"
 #include "scripts/CMDI/CCmdCopyFile.h"
@@ -38,9 +39,13 @@ void CCmdDeleteFile::doExecute()
             notifySuccessful();
             return;
         }
+        // Through the file access, whose protections every deletion of the machine's passes.
+        FSAI::IAbstractFactory* files = FSAI::IAbstractFactory::getInstance();
         if (status.type() == std::filesystem::file_type::directory)
             why = "it is a folder";
-        else if (WinFiles::deleteFile(m_fileName))
+        else if (files == nullptr)
+            why = "no file access";
+        else if (files->deleteFile(m_fileName))
         {
             notifySuccessful();
             return;

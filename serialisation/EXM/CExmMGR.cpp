@@ -154,6 +154,10 @@ void CExmMGR::doInitialize(SYMI::CStepTokenPtr token)
         early.insert(early.end(), m_early.begin(), m_early.end());
         m_early.clear();
     }
+    // A fatal one kept while there was no manager stops the machine now, as it would have then.
+    for (EXMI::IException* exception : early)
+        if (exception->getSeverity() == EXMI::eSeverityFatal && !m_fatalError.exchange(true))
+            startSystemFatalHandling();
     // Each kept reference goes with its event.
     for (EXMI::IException* exception : early)
         post(exception);

@@ -2,6 +2,7 @@
 
 #include "serialisation/EXMI/CTAV_DataError.h"
 #include "serialisation/EXMI/EXMIEarlyExceptions.h"
+#include "serialisation/EXMI/EXMIFileFault.h"
 #include "serialisation/EXMI/IExmMGR.h"
 #include "serialisation/SERI/SERIStreamErrors.h"
 
@@ -15,6 +16,7 @@ void exmiStreamErrorRaise(const char* kind, int position, const char* name)
 {
     const std::string text =
         streamErrorText(kind, position, name, SERI::CStreamFileScope::current());
+    noteFileFault(text);
     raiseException(new CTAV_DataError(text.c_str(), eSeverityError));
 }
 
@@ -47,6 +49,7 @@ void installStreamErrorReports()
 {
     // A new start: what an earlier one kept and no manager took is not this start's.
     forgetKeptExceptions();
+    forgetFileFault();
     // Once per process: a test may start the machine again after it has terminated, and the
     // reporters, which only reach whichever exception manager exists, stay valid across starts.
     static const bool installed = [] {

@@ -187,7 +187,7 @@ TEST_F(LogFixture, RecordsOnDiskReadByAnIndependentParser)
 }
 
 // A link planted in the log's place is not written through: the file it points at keeps its
-// bytes, the run goes on without a log and says so once.
+// bytes, the run goes on without a log and says so once, after the file access said once why.
 TEST_F(LogFixture, ALinkInTheLogsPlaceIsNeitherFollowedNorFatal)
 {
     folder.write("outside.txt", "someone else's");
@@ -200,7 +200,9 @@ TEST_F(LogFixture, ALinkInTheLogsPlaceIsNeitherFollowedNorFatal)
     m_controller->drain();
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(folder.read("outside.txt"), "someone else's");
-    EXPECT_EQ(said, "t52sim: the binary log logData.log cannot be opened: this run keeps none\n");
+    EXPECT_EQ(said, "t52sim: cannot open 'logData.log': it is a symbolic link, which is not "
+                    "followed to the machine's own file\n"
+                    "t52sim: the binary log logData.log cannot be opened: this run keeps none\n");
 }
 
 TEST_F(LogFixture, FreshStartCreatesTheLogAndOpensItWithTheSyncRecord)

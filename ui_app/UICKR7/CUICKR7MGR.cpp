@@ -3,6 +3,7 @@
 #include "runtime/MSBI/CMsgException.h"
 #include "runtime/MSBI/IMsgBus.h"
 #include "runtime/MSBI/IMsgBusMGR.h"
+#include "serialisation/EXMI/EXMIFileFault.h"
 #include "ui_app/UICKR7/CUIFatalErrorNotice.h"
 #include "ui_app/UICKR7/CUIMainApp.h"
 #include "ui_app/UICKR7/CUIWinExceptions.h"
@@ -34,10 +35,17 @@ CUICKR7MGR::~CUICKR7MGR() = default;
 void CUICKR7MGR::onFatalError()
 {
     m_fatalError = true;
+    // The file that made the machine stop is named beside the notice, so the user can mend it.
+    m_fatalCause = EXMI::lastFileFault();
     MSBI::IMsgBusMGR* busManager = MSBI::IMsgBusMGR::getInstance();
     if (MSBI::IMsgBus* bus = busManager != nullptr ? busManager->getMsgBus() : nullptr)
+    {
         bus->sendMsg(new MSBI::CMsgException(FATAL_SEVERITY, static_cast<EXMI::EExceptionId>(-1),
                                              FATAL_ERROR_TEXT));
+        if (!m_fatalCause.empty())
+            bus->sendMsg(new MSBI::CMsgException(
+                FATAL_SEVERITY, static_cast<EXMI::EExceptionId>(-1), m_fatalCause.c_str()));
+    }
     // Without its thread the main application was never initialised: no window loop runs and
     // its exceptions model hears nothing on the bus, yet the user must see why the machine ends.
     if (m_mainApp != nullptr && m_mainApp->OMReactive::getThread() == nullptr &&
@@ -77,6 +85,9 @@ void CUICKR7MGR::doPrepareTerminate(SYMI::CStepTokenPtr token)
             if (UIF::getPresentationManager() == nullptr)
                 return false;
             m_mainApp->getExceptionsModel()->onMsgException(FATAL_SEVERITY, -1, FATAL_ERROR_TEXT);
+            if (!m_fatalCause.empty())
+                m_mainApp->getExceptionsModel()->onMsgException(FATAL_SEVERITY, -1,
+                                                                m_fatalCause.c_str());
             return true;
         };
     // The user learns why the machine ends before the screen goes.

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace UICKR7
 {
@@ -36,7 +37,8 @@ public:
     void doCreateSubSystem() override;
     ~CUICKR7MGR() override;
 
-    // Posts MSBI::CMsgException (fatal, id -1, FATAL_ERROR_TEXT) on the bus; before the main
+    // Posts MSBI::CMsgException (fatal, id -1, FATAL_ERROR_TEXT) on the bus, then one naming the
+    // last file refused or damaged when there was one (EXMI::lastFileFault); before the main
     // application was initialised, asks the host to open its window for the notice.
     void onFatalError() override;
     UICI::IUIMainApp* getMainApp() override;
@@ -57,6 +59,8 @@ private:
     CVersionInfo m_version{"UICD5", 1, 23, 45};
     CUIMainApp* m_mainApp = nullptr;
     bool m_fatalError = false;
+    // The last file refused or damaged when the fatal error came; empty when none.
+    std::string m_fatalCause;
     // The boot stopped before initialise and the host's window opens for the notice: the notice
     // lists the error in the exceptions model itself.
     bool m_listOnScreen = false;
