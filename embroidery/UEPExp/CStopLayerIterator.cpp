@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <tuple>
-#include <unordered_map>
+#include <vector>
 
 namespace UEPExp
 {
@@ -123,32 +123,187 @@ void CStopLayerIterator::computeSubRects(CStopLayer* block, std::vector<UEPI::CR
         out.push_back(r);
 }
 
+namespace
+{
+
+// The pieces of every block, in a tree of their bounds built once, each node knowing the
+// greatest value of the pieces below it given one so far (-1 for none). maxTouching answers
+// the greatest value of a piece that touches a rectangle, passing by every subtree whose value
+// is not greater than the best found yet: where many pieces touch, the greatest is found
+// along one path; where none do, only the nodes whose bounds the rectangle meets are seen.
+class CPieceTree
+{
+public:
+    explicit CPieceTree(std::vector<UEPI::CRect>& pieces) : m_pieces(pieces)
+    {
+        const int count = static_cast<int>(pieces.size());
+        m_slot.resize(pieces.size());
+        m_value.assign(pieces.size(), -1);
+        m_leafOf.resize(pieces.size());
+        m_order.resize(pieces.size());
+        for (int i = 0; i < count; ++i)
+            m_order[static_cast<size_t>(i)] = i;
+        if (count > 0)
+        {
+            m_nodes.reserve(static_cast<size_t>(2 * (count / kLeafSize + 1)));
+            build(0, count, -1);
+        }
+        for (int at = 0; at < count; ++at)
+            m_slot[static_cast<size_t>(m_order[static_cast<size_t>(at)])] = at;
+    }
+
+    // Gives the piece (its index in the pieces) its value, once.
+    void give(int piece, int32_t value)
+    {
+        const int at = m_slot[static_cast<size_t>(piece)];
+        m_value[static_cast<size_t>(at)] = value;
+        for (int node = m_leafOf[static_cast<size_t>(at)];
+             node >= 0 && m_nodes[static_cast<size_t>(node)].most < value;
+             node = m_nodes[static_cast<size_t>(node)].parent)
+            m_nodes[static_cast<size_t>(node)].most = value;
+    }
+
+    // The greatest of best and the values of the pieces touching r; the walk ends as soon as
+    // it passes enough.
+    int32_t maxTouching(const UEPI::CRect& r, int32_t best, int32_t enough)
+    {
+        if (m_nodes.empty())
+            return best;
+        m_stack.clear();
+        m_stack.push_back(0);
+        while (!m_stack.empty() && best <= enough)
+        {
+            const SNode& node = m_nodes[static_cast<size_t>(m_stack.back())];
+            const int self = m_stack.back();
+            m_stack.pop_back();
+            if (node.most <= best || !node.box.intersects(r))
+                continue;
+            if (node.second < 0)
+            {
+                for (int at = node.begin; at < node.end; ++at)
+                {
+                    const int32_t value = m_value[static_cast<size_t>(at)];
+                    if (value > best &&
+                        m_pieces[static_cast<size_t>(m_order[static_cast<size_t>(at)])]
+                            .intersects(r))
+                        best = value;
+                }
+                continue;
+            }
+            // The child of the greater value is seen first.
+            const int first = self + 1;
+            const int second = node.second;
+            if (m_nodes[static_cast<size_t>(first)].most >=
+                m_nodes[static_cast<size_t>(second)].most)
+            {
+                m_stack.push_back(second);
+                m_stack.push_back(first);
+            }
+            else
+            {
+                m_stack.push_back(first);
+                m_stack.push_back(second);
+            }
+        }
+        return best;
+    }
+
+private:
+    static constexpr int kLeafSize = 4;
+
+    struct SNode
+    {
+        UEPI::CRect box;
+        int32_t most = -1;
+        int32_t parent = -1;
+        // Internal: the second child (the first follows the node); a leaf: -1.
+        int32_t second = -1;
+        int32_t begin = 0;
+        int32_t end = 0;
+    };
+
+    // The pieces m_order[begin, end) under one node, split at the middle of the wider spread of
+    // their centres. Depth stays near log2 of the count.
+    int build(int begin, int end, int parent)
+    {
+        const int self = static_cast<int>(m_nodes.size());
+        m_nodes.push_back({});
+        UEPI::CRect box = m_pieces[static_cast<size_t>(m_order[static_cast<size_t>(begin)])];
+        int64_t loX = INT64_MAX, hiX = INT64_MIN, loY = INT64_MAX, hiY = INT64_MIN;
+        for (int at = begin; at < end; ++at)
+        {
+            const UEPI::CRect& p = m_pieces[static_cast<size_t>(m_order[static_cast<size_t>(at)])];
+            box.unite(p);
+            const int64_t cx = int64_t(p.left) + p.right;
+            const int64_t cy = int64_t(p.bottom) + p.top;
+            loX = std::min(loX, cx);
+            hiX = std::max(hiX, cx);
+            loY = std::min(loY, cy);
+            hiY = std::max(hiY, cy);
+        }
+        m_nodes[static_cast<size_t>(self)].box = box;
+        m_nodes[static_cast<size_t>(self)].parent = parent;
+        m_nodes[static_cast<size_t>(self)].begin = begin;
+        m_nodes[static_cast<size_t>(self)].end = end;
+        if (end - begin <= kLeafSize)
+        {
+            for (int at = begin; at < end; ++at)
+                m_leafOf[static_cast<size_t>(at)] = self;
+            return self;
+        }
+        const bool alongX = hiX - loX >= hiY - loY;
+        const int middle = begin + (end - begin) / 2;
+        std::nth_element(m_order.begin() + begin, m_order.begin() + middle, m_order.begin() + end,
+                         [&](int a, int b) {
+                             const UEPI::CRect& pa = m_pieces[static_cast<size_t>(a)];
+                             const UEPI::CRect& pb = m_pieces[static_cast<size_t>(b)];
+                             return alongX ? int64_t(pa.left) + pa.right <
+                                                 int64_t(pb.left) + pb.right
+                                           : int64_t(pa.bottom) + pa.top <
+                                                 int64_t(pb.bottom) + pb.top;
+                         });
+        build(begin, middle, self);
+        const int second = build(middle, end, self);
+        m_nodes[static_cast<size_t>(self)].second = second;
+        return self;
+    }
+
+    const std::vector<UEPI::CRect>& m_pieces;
+    std::vector<int> m_order;   // piece indices, grouped by leaf
+    std::vector<int> m_slot;    // a piece's place in m_order
+    std::vector<int32_t> m_value; // by place
+    std::vector<int> m_leafOf;  // by place
+    std::vector<SNode> m_nodes;
+    std::vector<int> m_stack;
+};
+
+} // namespace
+
 bool CStopLayerIterator::selectByThreads(std::vector<int>& order)
 {
     order.clear();
-    struct Entry
-    {
-        CStopLayer* layer;
-        UEPI::CRect bounds;
-        std::vector<UEPI::CRect> pieces;
-    };
-    std::vector<Entry> blocks;
+    std::vector<CStopLayer*> blocks;
     while (CStopLayer* layer = nextLayer())
-    {
-        blocks.push_back({layer, {}, {}});
-        layer->getBoundingRect(blocks.back().bounds, true);
-    }
+        blocks.push_back(layer);
     const int n = static_cast<int>(blocks.size());
 
-    // Blocks of equal threads are found by sorting, not by comparing every pair: a design from
-    // a card may have hundreds of thousands of blocks. sameNext chains each block to the next
-    // later one with its threads.
+    // The groups are the rounds of the rule: each round starts with the first block not yet
+    // placed and takes every later block of its threads that no unplaced block in between
+    // touches. A block joins the first round of its threads that begins after every earlier
+    // block touching it has been placed (a round it skips still has such a block unplaced, and
+    // a block placed in that very round lies before it and is taken first); without one, it
+    // starts a round of its own. So one walk in design order gives every block its round: from
+    // the greatest round of the earlier blocks it touches, the first round of its threads from
+    // there on. Blocks touch when any of their pieces do (a piece lies inside its block's
+    // bounds, so bounds that miss each other have no touching pieces).
+
+    // Equal threads by sorting: a class number per block.
     std::vector<int> byThreads(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         byThreads[static_cast<size_t>(i)] = i;
     auto threadsLess = [&](int a, int b) {
-        CStopLayer* la = blocks[static_cast<size_t>(a)].layer;
-        CStopLayer* lb = blocks[static_cast<size_t>(b)].layer;
+        CStopLayer* la = blocks[static_cast<size_t>(a)];
+        CStopLayer* lb = blocks[static_cast<size_t>(b)];
         if (const int c = std::strcmp(la->getName(), lb->getName()); c != 0)
             return c < 0;
         if (const int c = std::strcmp(la->getNumber(), lb->getNumber()); c != 0)
@@ -160,139 +315,78 @@ bool CStopLayerIterator::selectByThreads(std::vector<int>& order)
         return a < b;
     };
     std::sort(byThreads.begin(), byThreads.end(), threadsLess);
-    std::vector<int> sameNext(static_cast<size_t>(n), -1);
-    for (int s = 0; s + 1 < n; ++s)
+    std::vector<int> threadClass(static_cast<size_t>(n), 0);
+    // Each class's rounds, in the order they start, in its own stretch of roundsOf: a class
+    // starts no more rounds than it has blocks.
+    std::vector<int> classStart;
+    for (int s = 0; s < n; ++s)
     {
-        const int a = byThreads[static_cast<size_t>(s)];
-        const int b = byThreads[static_cast<size_t>(s) + 1];
-        if (equalThreads(blocks[static_cast<size_t>(a)].layer,
-                         blocks[static_cast<size_t>(b)].layer))
-            sameNext[static_cast<size_t>(a)] = b;
+        const int b = byThreads[static_cast<size_t>(s)];
+        if (s == 0 || !equalThreads(blocks[static_cast<size_t>(byThreads[static_cast<size_t>(
+                                        s - 1)])],
+                                    blocks[static_cast<size_t>(b)]))
+            classStart.push_back(s);
+        threadClass[static_cast<size_t>(b)] = static_cast<int>(classStart.size()) - 1;
     }
+    std::vector<int> classRounds(classStart.size(), 0);
+    std::vector<int32_t> roundsOf(static_cast<size_t>(n));
 
-    // The blocks not yet placed, as a list in design order, so that the blocks between two are
-    // walked without those already placed.
-    std::vector<int> nextPresent(static_cast<size_t>(n));
-    std::vector<int> previousPresent(static_cast<size_t>(n));
-    std::vector<char> present(static_cast<size_t>(n), 1);
+    // Every block's pieces.
+    std::vector<UEPI::CRect> pieces;
+    std::vector<int> firstPiece(static_cast<size_t>(n) + 1, 0);
     for (int i = 0; i < n; ++i)
     {
-        nextPresent[static_cast<size_t>(i)] = i + 1;
-        previousPresent[static_cast<size_t>(i)] = i - 1;
+        computeSubRects(blocks[static_cast<size_t>(i)], pieces);
+        firstPiece[static_cast<size_t>(i) + 1] = static_cast<int>(pieces.size());
     }
-    auto unlink = [&](int i) {
-        present[static_cast<size_t>(i)] = 0;
-        const int before = previousPresent[static_cast<size_t>(i)];
-        const int after = nextPresent[static_cast<size_t>(i)];
-        if (before >= 0)
-            nextPresent[static_cast<size_t>(before)] = after;
-        if (after < n)
-            previousPresent[static_cast<size_t>(after)] = before;
-    };
-    auto piecesOf = [&](Entry& entry) -> const std::vector<UEPI::CRect>& {
-        if (entry.pieces.empty())
-            computeSubRects(entry.layer, entry.pieces);
-        return entry.pieces;
-    };
+    CPieceTree tree(pieces);
 
-    // lastSame: the last later block of each block's threads.
-    std::vector<int> lastSame(static_cast<size_t>(n), -1);
-    for (int i = n - 1; i >= 0; --i)
-    {
-        const int after = sameNext[static_cast<size_t>(i)];
-        if (after >= 0)
-            lastSame[static_cast<size_t>(i)] =
-                std::max(after, lastSame[static_cast<size_t>(after)]);
-    }
-
-    // One pass per group from its first block to its last candidate: the blocks left in between
-    // go into a grid of their bounds, so that a candidate is tested against those near it only.
-    constexpr int32_t kCell = 256;
-    constexpr int32_t kMostCells = 64;
-    std::unordered_map<uint64_t, std::vector<int>> grid;
-    std::vector<int> wide;
-    auto cellsOf = [](const UEPI::CRect& r, auto&& visit) {
-        const int32_t x0 = r.left / kCell - (r.left < 0 ? 1 : 0);
-        const int32_t x1 = r.right / kCell + 1;
-        const int32_t y0 = r.bottom / kCell - (r.bottom < 0 ? 1 : 0);
-        const int32_t y1 = r.top / kCell + 1;
-        if (static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1) > kMostCells)
-            return false;
-        for (int32_t x = x0; x <= x1; ++x)
-            for (int32_t y = y0; y <= y1; ++y)
-                visit((static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) |
-                      static_cast<uint32_t>(y));
-        return true;
-    };
-    auto touches = [&](Entry& moving, int k) {
-        Entry& between = blocks[static_cast<size_t>(k)];
-        if (!moving.bounds.intersects(between.bounds))
-            return false;
-        for (const UEPI::CRect& pj : piecesOf(moving))
-            for (const UEPI::CRect& pk : piecesOf(between))
-                if (pj.intersects(pk))
-                    return true;
-        return false;
-    };
-    auto blockedBetween = [&](Entry& moving) {
-        for (int k : wide)
-            if (touches(moving, k))
-                return true;
-        bool blocked = false;
-        const bool fits = cellsOf(moving.bounds, [&](uint64_t cell) {
-            if (blocked)
-                return;
-            const auto found = grid.find(cell);
-            if (found == grid.end())
-                return;
-            for (int k : found->second)
-                if (touches(moving, k))
-                {
-                    blocked = true;
-                    return;
-                }
-        });
-        if (!fits)
-            for (const auto& [cell, ks] : grid)
-                for (int k : ks)
-                    if (touches(moving, k))
-                        return true;
-        return blocked;
-    };
-    auto remember = [&](int k) {
-        if (!cellsOf(blocks[static_cast<size_t>(k)].bounds,
-                     [&](uint64_t cell) { grid[cell].push_back(k); }))
-            wide.push_back(k);
-    };
-
+    std::vector<int32_t> roundOf(static_cast<size_t>(n));
+    int32_t rounds = 0;
     bool canMove = false;
-    for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j)
     {
-        if (!present[static_cast<size_t>(i)])
-            continue;
-        order.push_back(i);
-        const int last = lastSame[static_cast<size_t>(i)];
-        // Cleared only after a pass: clearing walks every bucket.
-        if (!grid.empty())
-            grid = {};
-        wide.clear();
-        for (int k = nextPresent[static_cast<size_t>(i)]; k <= last && k < n;)
+        const int c = threadClass[static_cast<size_t>(j)];
+        int32_t* own = roundsOf.data() + classStart[static_cast<size_t>(c)];
+        int32_t* ownEnd = own + classRounds[static_cast<size_t>(c)];
+        int32_t touched = -1;
+        if (own != ownEnd)
         {
-            const int after = nextPresent[static_cast<size_t>(k)];
-            Entry& candidate = blocks[static_cast<size_t>(k)];
-            if (equalThreads(candidate.layer, blocks[static_cast<size_t>(i)].layer) &&
-                !blockedBetween(candidate))
-            {
-                order.push_back(k);
-                unlink(k);
-                canMove = true;
-            }
-            else
-                remember(k);
-            k = after;
+            // Past the class's last round the block starts one of its own, whatever else
+            // touches it.
+            const int32_t lastOwn = *(ownEnd - 1);
+            for (int p = firstPiece[static_cast<size_t>(j)];
+                 p < firstPiece[static_cast<size_t>(j) + 1] && touched <= lastOwn; ++p)
+                touched = tree.maxTouching(pieces[static_cast<size_t>(p)], touched, lastOwn);
         }
-        unlink(i);
+        int32_t* joined = std::lower_bound(own, ownEnd, touched);
+        if (joined != ownEnd)
+        {
+            roundOf[static_cast<size_t>(j)] = *joined;
+            canMove = true;
+        }
+        else
+        {
+            roundOf[static_cast<size_t>(j)] = rounds;
+            *ownEnd = rounds;
+            ++classRounds[static_cast<size_t>(c)];
+            ++rounds;
+        }
+        for (int p = firstPiece[static_cast<size_t>(j)]; p < firstPiece[static_cast<size_t>(j) + 1];
+             ++p)
+            tree.give(p, roundOf[static_cast<size_t>(j)]);
     }
+
+    // Rounds in the order they start, each in design order (its first block starts it).
+    std::vector<int> roundBegin(static_cast<size_t>(rounds) + 1, 0);
+    for (int j = 0; j < n; ++j)
+        ++roundBegin[static_cast<size_t>(roundOf[static_cast<size_t>(j)]) + 1];
+    for (int32_t r = 0; r < rounds; ++r)
+        roundBegin[static_cast<size_t>(r) + 1] += roundBegin[static_cast<size_t>(r)];
+    order.resize(static_cast<size_t>(n));
+    for (int j = 0; j < n; ++j)
+        order[static_cast<size_t>(roundBegin[static_cast<size_t>(roundOf[static_cast<size_t>(j)])]++)] =
+            j;
     TCSI_ASSERT(static_cast<int>(order.size()) == n);
     reset();
     return canMove;
