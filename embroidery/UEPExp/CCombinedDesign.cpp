@@ -224,19 +224,30 @@ bool CCombinedDesign::combineEqualColours()
     for (CStopLayer* layer = m_firstDesign->getFirstLayer(); layer != nullptr;
          layer = layer->getNext())
     {
+        // The last node is carried from merge to merge: a block that takes thousands of others
+        // is not walked again for each.
+        CStitchCoord* last = nullptr;
+        bool lastKnown = false;
         while (layer->getNext() != nullptr &&
                CStopLayerIterator::equalThreads(layer, layer->getNext()))
         {
             CStopLayer* merged = layer->getNext();
-            CStitchCoord* last = layer->getLastNode();
+            if (!lastKnown)
+            {
+                last = layer->getLastNode();
+                lastKnown = true;
+            }
+            CStitchCoord* taken = merged->getFirstNode();
             if (last == nullptr)
-                layer->setFirstNode(merged->getFirstNode());
+                layer->setFirstNode(taken);
             else
             {
                 if (last->function == UEPI::eFunction_Design)
                     last->setThreadCut(true);
-                last->next = merged->getFirstNode();
+                last->next = taken;
             }
+            for (CStitchCoord* node = taken; node != nullptr; node = node->next)
+                last = node;
             merged->setFirstNode(nullptr);
             layer->setNext(merged->getNext());
             delete merged;

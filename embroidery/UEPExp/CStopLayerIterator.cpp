@@ -134,29 +134,28 @@ namespace
 class CPieceTree
 {
 public:
-    explicit CPieceTree(std::vector<UEPI::CRect>& pieces) : m_pieces(pieces)
+    explicit CPieceTree(const std::vector<UEPI::CRect>& pieces)
     {
         const int count = static_cast<int>(pieces.size());
-        m_slot.resize(pieces.size());
-        m_value.assign(pieces.size(), -1);
-        m_leafOf.resize(pieces.size());
-        m_order.resize(pieces.size());
+        m_items.resize(pieces.size());
         for (int i = 0; i < count; ++i)
-            m_order[static_cast<size_t>(i)] = i;
+            m_items[static_cast<size_t>(i)] = {pieces[static_cast<size_t>(i)], -1, i};
+        m_slot.resize(pieces.size());
+        m_leafOf.resize(pieces.size());
         if (count > 0)
         {
             m_nodes.reserve(static_cast<size_t>(2 * (count / kLeafSize + 1)));
             build(0, count, -1);
         }
         for (int at = 0; at < count; ++at)
-            m_slot[static_cast<size_t>(m_order[static_cast<size_t>(at)])] = at;
+            m_slot[static_cast<size_t>(m_items[static_cast<size_t>(at)].piece)] = at;
     }
 
     // Gives the piece (its index in the pieces) its value, once.
     void give(int piece, int32_t value)
     {
         const int at = m_slot[static_cast<size_t>(piece)];
-        m_value[static_cast<size_t>(at)] = value;
+        m_items[static_cast<size_t>(at)].value = value;
         for (int node = m_leafOf[static_cast<size_t>(at)];
              node >= 0 && m_nodes[static_cast<size_t>(node)].most < value;
              node = m_nodes[static_cast<size_t>(node)].parent)
@@ -173,20 +172,18 @@ public:
         m_stack.push_back(0);
         while (!m_stack.empty() && best <= enough)
         {
-            const SNode& node = m_nodes[static_cast<size_t>(m_stack.back())];
             const int self = m_stack.back();
             m_stack.pop_back();
+            const SNode& node = m_nodes[static_cast<size_t>(self)];
             if (node.most <= best || !node.box.intersects(r))
                 continue;
             if (node.second < 0)
             {
                 for (int at = node.begin; at < node.end; ++at)
                 {
-                    const int32_t value = m_value[static_cast<size_t>(at)];
-                    if (value > best &&
-                        m_pieces[static_cast<size_t>(m_order[static_cast<size_t>(at)])]
-                            .intersects(r))
-                        best = value;
+                    const SItem& item = m_items[static_cast<size_t>(at)];
+                    if (item.value > best && item.box.intersects(r))
+                        best = item.value;
                 }
                 continue;
             }
@@ -211,6 +208,12 @@ public:
 private:
     static constexpr int kLeafSize = 4;
 
+    struct SItem
+    {
+        UEPI::CRect box;
+        int32_t value;
+        int32_t piece;
+    };
     struct SNode
     {
         UEPI::CRect box;
@@ -222,17 +225,17 @@ private:
         int32_t end = 0;
     };
 
-    // The pieces m_order[begin, end) under one node, split at the middle of the wider spread of
-    // their centres. Depth stays near log2 of the count.
+    // The items [begin, end) under one node, split at the middle of the wider spread of their
+    // centres. Depth stays near log2 of the count.
     int build(int begin, int end, int parent)
     {
         const int self = static_cast<int>(m_nodes.size());
         m_nodes.push_back({});
-        UEPI::CRect box = m_pieces[static_cast<size_t>(m_order[static_cast<size_t>(begin)])];
+        UEPI::CRect box = m_items[static_cast<size_t>(begin)].box;
         int64_t loX = INT64_MAX, hiX = INT64_MIN, loY = INT64_MAX, hiY = INT64_MIN;
         for (int at = begin; at < end; ++at)
         {
-            const UEPI::CRect& p = m_pieces[static_cast<size_t>(m_order[static_cast<size_t>(at)])];
+            const UEPI::CRect& p = m_items[static_cast<size_t>(at)].box;
             box.unite(p);
             const int64_t cx = int64_t(p.left) + p.right;
             const int64_t cy = int64_t(p.bottom) + p.top;
@@ -241,10 +244,11 @@ private:
             loY = std::min(loY, cy);
             hiY = std::max(hiY, cy);
         }
-        m_nodes[static_cast<size_t>(self)].box = box;
-        m_nodes[static_cast<size_t>(self)].parent = parent;
-        m_nodes[static_cast<size_t>(self)].begin = begin;
-        m_nodes[static_cast<size_t>(self)].end = end;
+        SNode& node = m_nodes[static_cast<size_t>(self)];
+        node.box = box;
+        node.parent = parent;
+        node.begin = begin;
+        node.end = end;
         if (end - begin <= kLeafSize)
         {
             for (int at = begin; at < end; ++at)
@@ -253,14 +257,12 @@ private:
         }
         const bool alongX = hiX - loX >= hiY - loY;
         const int middle = begin + (end - begin) / 2;
-        std::nth_element(m_order.begin() + begin, m_order.begin() + middle, m_order.begin() + end,
-                         [&](int a, int b) {
-                             const UEPI::CRect& pa = m_pieces[static_cast<size_t>(a)];
-                             const UEPI::CRect& pb = m_pieces[static_cast<size_t>(b)];
-                             return alongX ? int64_t(pa.left) + pa.right <
-                                                 int64_t(pb.left) + pb.right
-                                           : int64_t(pa.bottom) + pa.top <
-                                                 int64_t(pb.bottom) + pb.top;
+        std::nth_element(m_items.begin() + begin, m_items.begin() + middle, m_items.begin() + end,
+                         [alongX](const SItem& a, const SItem& b) {
+                             return alongX ? int64_t(a.box.left) + a.box.right <
+                                                 int64_t(b.box.left) + b.box.right
+                                           : int64_t(a.box.bottom) + a.box.top <
+                                                 int64_t(b.box.bottom) + b.box.top;
                          });
         build(begin, middle, self);
         const int second = build(middle, end, self);
@@ -268,10 +270,8 @@ private:
         return self;
     }
 
-    const std::vector<UEPI::CRect>& m_pieces;
-    std::vector<int> m_order;   // piece indices, grouped by leaf
-    std::vector<int> m_slot;    // a piece's place in m_order
-    std::vector<int32_t> m_value; // by place
+    std::vector<SItem> m_items; // grouped by leaf
+    std::vector<int> m_slot;    // a piece's place in m_items
     std::vector<int> m_leafOf;  // by place
     std::vector<SNode> m_nodes;
     std::vector<int> m_stack;
@@ -297,36 +297,86 @@ bool CStopLayerIterator::selectByThreads(std::vector<int>& order)
     // there on. Blocks touch when any of their pieces do (a piece lies inside its block's
     // bounds, so bounds that miss each other have no touching pieces).
 
-    // Equal threads by sorting: a class number per block.
-    std::vector<int> byThreads(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        byThreads[static_cast<size_t>(i)] = i;
-    auto threadsLess = [&](int a, int b) {
-        CStopLayer* la = blocks[static_cast<size_t>(a)];
-        CStopLayer* lb = blocks[static_cast<size_t>(b)];
-        if (const int c = std::strcmp(la->getName(), lb->getName()); c != 0)
-            return c < 0;
-        if (const int c = std::strcmp(la->getNumber(), lb->getNumber()); c != 0)
-            return c < 0;
-        const auto ca = std::make_tuple(la->getColor1(), la->getColor2(), la->getColor3());
-        const auto cb = std::make_tuple(lb->getColor1(), lb->getColor2(), lb->getColor3());
-        if (ca != cb)
-            return ca < cb;
-        return a < b;
-    };
-    std::sort(byThreads.begin(), byThreads.end(), threadsLess);
+    // Equal threads: a class number per block, each class its own stretch of roundsOf (a class
+    // starts no more rounds than it has blocks). The blocks are sorted by a hash of their
+    // threads, a run of one hash taken as one class when all its blocks' threads are equal and
+    // sorted by the threads themselves only when not.
     std::vector<int> threadClass(static_cast<size_t>(n), 0);
-    // Each class's rounds, in the order they start, in its own stretch of roundsOf: a class
-    // starts no more rounds than it has blocks.
     std::vector<int> classStart;
-    for (int s = 0; s < n; ++s)
     {
-        const int b = byThreads[static_cast<size_t>(s)];
-        if (s == 0 || !equalThreads(blocks[static_cast<size_t>(byThreads[static_cast<size_t>(
-                                        s - 1)])],
-                                    blocks[static_cast<size_t>(b)]))
-            classStart.push_back(s);
-        threadClass[static_cast<size_t>(b)] = static_cast<int>(classStart.size()) - 1;
+        struct SKey
+        {
+            uint64_t hash;
+            int block;
+        };
+        auto hashOf = [](CStopLayer* layer) {
+            uint64_t h = 14695981039346656037ull;
+            auto mix = [&h](unsigned char c) { h = (h ^ c) * 1099511628211ull; };
+            for (const char* c = layer->getName(); *c != '\0'; ++c)
+                mix(static_cast<unsigned char>(*c));
+            mix(0);
+            for (const char* c = layer->getNumber(); *c != '\0'; ++c)
+                mix(static_cast<unsigned char>(*c));
+            mix(0);
+            mix(layer->getColor1());
+            mix(layer->getColor2());
+            mix(layer->getColor3());
+            return h;
+        };
+        std::vector<SKey> keys(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            keys[static_cast<size_t>(i)] = {hashOf(blocks[static_cast<size_t>(i)]), i};
+        std::sort(keys.begin(), keys.end(), [](const SKey& a, const SKey& b) {
+            return a.hash != b.hash ? a.hash < b.hash : a.block < b.block;
+        });
+        auto threadsLess = [&](int a, int b) {
+            CStopLayer* la = blocks[static_cast<size_t>(a)];
+            CStopLayer* lb = blocks[static_cast<size_t>(b)];
+            if (const int c = std::strcmp(la->getName(), lb->getName()); c != 0)
+                return c < 0;
+            if (const int c = std::strcmp(la->getNumber(), lb->getNumber()); c != 0)
+                return c < 0;
+            const auto ca = std::make_tuple(la->getColor1(), la->getColor2(), la->getColor3());
+            const auto cb = std::make_tuple(lb->getColor1(), lb->getColor2(), lb->getColor3());
+            if (ca != cb)
+                return ca < cb;
+            return a < b;
+        };
+        std::vector<int> run;
+        int classes = 0;
+        std::vector<int> classSize;
+        for (size_t at = 0; at < keys.size();)
+        {
+            size_t end = at;
+            run.clear();
+            while (end < keys.size() && keys[end].hash == keys[at].hash)
+                run.push_back(keys[end++].block);
+            const bool alike = std::all_of(run.begin(), run.end(), [&](int b) {
+                return equalThreads(blocks[static_cast<size_t>(run.front())],
+                                    blocks[static_cast<size_t>(b)]);
+            });
+            if (!alike)
+                std::sort(run.begin(), run.end(), threadsLess);
+            for (size_t k = 0; k < run.size(); ++k)
+            {
+                if (k == 0 || (!alike && !equalThreads(blocks[static_cast<size_t>(run[k - 1])],
+                                                       blocks[static_cast<size_t>(run[k])])))
+                {
+                    ++classes;
+                    classSize.push_back(0);
+                }
+                threadClass[static_cast<size_t>(run[k])] = classes - 1;
+                ++classSize.back();
+            }
+            at = end;
+        }
+        classStart.resize(classSize.size());
+        int start = 0;
+        for (size_t c = 0; c < classSize.size(); ++c)
+        {
+            classStart[c] = start;
+            start += classSize[c];
+        }
     }
     std::vector<int> classRounds(classStart.size(), 0);
     std::vector<int32_t> roundsOf(static_cast<size_t>(n));
@@ -352,8 +402,9 @@ bool CStopLayerIterator::selectByThreads(std::vector<int>& order)
         int32_t touched = -1;
         if (own != ownEnd)
         {
-            // Past the class's last round the block starts one of its own, whatever else
-            // touches it.
+            // Rounds up to the class's first make no difference: the block joins that one.
+            // Past the class's last round it starts one of its own, whatever else touches it.
+            touched = *own;
             const int32_t lastOwn = *(ownEnd - 1);
             for (int p = firstPiece[static_cast<size_t>(j)];
                  p < firstPiece[static_cast<size_t>(j) + 1] && touched <= lastOwn; ++p)
@@ -385,8 +436,8 @@ bool CStopLayerIterator::selectByThreads(std::vector<int>& order)
         roundBegin[static_cast<size_t>(r) + 1] += roundBegin[static_cast<size_t>(r)];
     order.resize(static_cast<size_t>(n));
     for (int j = 0; j < n; ++j)
-        order[static_cast<size_t>(roundBegin[static_cast<size_t>(roundOf[static_cast<size_t>(j)])]++)] =
-            j;
+        order[static_cast<size_t>(
+            roundBegin[static_cast<size_t>(roundOf[static_cast<size_t>(j)])]++)] = j;
     TCSI_ASSERT(static_cast<int>(order.size()) == n);
     reset();
     return canMove;

@@ -557,6 +557,32 @@ TEST(UEPCombinedDesign, EqualColoursFromDifferentDesignsMergeIntoOneDesign)
     EXPECT_TRUE(reachedC);
 }
 
+// A block that takes several others in turn, the first of them empty: their stitches follow in
+// order, each one's last stitch before the next carrying the thread cut.
+TEST(UEPCombinedDesign, BlocksOfOneThreadMergeInTurnIntoOne)
+{
+    CCombinedDesign combined;
+    addDesign(combined,
+              {makeLayer({}, "Poppy", "1147", 200), run(0, 0, 20, 0, "Poppy", "1147", 200),
+               run(0, 500, 20, 500, "Navy", "1966", 16), run(40, 0, 60, 0, "Poppy", "1147", 200),
+               run(80, 0, 100, 0, "Poppy", "1147", 200)});
+    EXPECT_TRUE(combined.combineEqualColours());
+    EXPECT_EQ(blockNames(combined), (std::vector<std::string>{"Poppy/200", "Navy/16"}));
+    std::vector<float> xs;
+    std::vector<float> cuts;
+    for (CStitchCoord* n = combined.getFirstDesign()->getFirstLayer()->getFirstNode(); n != nullptr;
+         n = n->next)
+        if (n->hasStitchFlag() && n->function == UEPI::eFunction_Design)
+        {
+            xs.push_back(n->x);
+            if (n->isThreadCut())
+                cuts.push_back(n->x);
+        }
+    EXPECT_EQ(xs, (std::vector<float>{0, 10, 20, 40, 50, 60, 80, 90, 100}));
+    EXPECT_TRUE(std::find(cuts.begin(), cuts.end(), 20.0f) != cuts.end());
+    EXPECT_TRUE(std::find(cuts.begin(), cuts.end(), 60.0f) != cuts.end());
+}
+
 TEST(UEPCombinedDesign, ABlockMovesPastARectangleItOverlapsOnlyOutsideItsPieces)
 {
     // B runs along the bottom and up the right side of its rectangle; C sits inside that

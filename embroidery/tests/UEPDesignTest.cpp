@@ -1248,7 +1248,10 @@ TEST(UEPIterators, SelectByThreadsGivesTheRuleOrderWhereverTheBlocksLie)
          [](int, Random& r) {
              const float x = static_cast<float>(r(600)), y = static_cast<float>(r(300));
              return SBlock{{{x, y, 0}, {x + r(30), y + r(30), 0}, {x + r(60), y - r(20), 0}},
-                           -1, r(4), r(2), 0};
+                           -1,
+                           r(4),
+                           r(2),
+                           0};
          }},
         {"all near one another, touching", 300,
          [](int, Random& r) {
@@ -1260,22 +1263,22 @@ TEST(UEPIterators, SelectByThreadsGivesTheRuleOrderWhereverTheBlocksLie)
              // Two pieces each: one in a row from the left, one in a row from the right, so
              // that every block's bounds meet every other's while no two pieces touch.
              const float x = static_cast<float>(3 * i), far = static_cast<float>(2000 - 3 * i);
-             return SBlock{{{x, 0, 0}, {x + 1, 1, 0}, {far, 500, 0}, {far + 1, 501, 0}},
-                           1, r(3), 0, 0};
+             return SBlock{
+                 {{x, 0, 0}, {x + 1, 1, 0}, {far, 500, 0}, {far + 1, 501, 0}}, 1, r(3), 0, 0};
          }},
         {"some pieces apart, some touching, bounds all meeting", 300,
          [](int i, Random& r) {
              const float x = static_cast<float>(3 * (i % 100)), y = static_cast<float>(r(3) * 2);
              const float far = static_cast<float>(900 - 3 * (i % 100));
-             return SBlock{{{x, y, 0}, {x + 1, y + 1, 0}, {far, 300, 0}, {far + 1, 301, 0}},
-                           1, r(4), 0, 0};
+             return SBlock{
+                 {{x, y, 0}, {x + 1, y + 1, 0}, {far, 300, 0}, {far + 1, 301, 0}}, 1, r(4), 0, 0};
          }},
         {"equal threads far apart, others between", 300,
          [](int, Random& r) {
              const int thread = r(5);
              // Threads 0 and 1 far to the left and right; the others anywhere between, some
              // across both.
-             float x = thread == 0 ? static_cast<float>(r(50))
+             float x = thread == 0   ? static_cast<float>(r(50))
                        : thread == 1 ? static_cast<float>(100000 + r(50))
                                      : static_cast<float>(r(100050));
              const float reach = r(10) == 0 ? 100000.0f : 20.0f;
