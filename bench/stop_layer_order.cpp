@@ -7,7 +7,7 @@
 // taking turns), 60,000 blocks of two stitches piled in 100 x 100 units and 666,666 blocks of one
 // stitch (a colour change and a stitch each: the two million records a stream may hold), read as
 // a card's file is; and blocks whose bounds all meet while no two pieces touch (60,000 and
-// 666,666, four threads in turn). For the streams, the road the window takes with them as well:
+// 250,000, four threads in turn). For the streams, the road the window takes with them as well:
 // the read, whether the blocks can be combined (asked as the design is shown), the combining as
 // a stitch-out starts, and the stitch data made ready for the machine.
 #include "bench/BenchMode.h"
@@ -234,7 +234,9 @@ int main()
         }
     }
 
-    for (const int count : {kBlocks, 666666})
+    // 250,000: blocks of a colour change and five stitches with a jump between (eight records),
+    // as many as a stream's two million records hold.
+    for (const int count : {kBlocks, 250000})
     {
         UEPExp::CDesign design;
         design.setFirstLayer(makeMeetingBlocks(count));

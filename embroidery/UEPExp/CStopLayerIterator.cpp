@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace UEPExp
@@ -144,6 +145,7 @@ public:
         m_leafOf.resize(pieces.size());
         if (count > 0)
         {
+            sortAlongCurve();
             m_nodes.reserve(static_cast<size_t>(2 * (count / kLeafSize + 1)));
             build(0, count, -1);
         }
@@ -225,54 +227,102 @@ private:
         int32_t end = 0;
     };
 
-    // The items [begin, end) under one node, split at the middle of the wider spread of their
-    // centres. Depth stays near log2 of the count.
+    // The items in the order of a curve through the plane that visits every square before the
+    // next (two's bits interleaved): neighbours in that order lie near each other, so halving a
+    // stretch of it halves a region.
+    void sortAlongCurve()
+    {
+        int64_t loX = INT64_MAX, hiX = INT64_MIN, loY = INT64_MAX, hiY = INT64_MIN;
+        for (const SItem& item : m_items)
+        {
+            loX = std::min(loX, int64_t(item.box.left) + item.box.right);
+            hiX = std::max(hiX, int64_t(item.box.left) + item.box.right);
+            loY = std::min(loY, int64_t(item.box.bottom) + item.box.top);
+            hiY = std::max(hiY, int64_t(item.box.bottom) + item.box.top);
+        }
+        // Centres (doubled) span at most 2^34: shifted into 32 bits each.
+        const uint64_t spread = static_cast<uint64_t>(std::max(hiX - loX, hiY - loY));
+        int shift = 0;
+        while ((spread >> shift) > UINT32_MAX)
+            ++shift;
+        auto spaced = [](uint64_t v) {
+            v &= 0xFFFFFFFFull;
+            v = (v | (v << 16)) & 0x0000FFFF0000FFFFull;
+            v = (v | (v << 8)) & 0x00FF00FF00FF00FFull;
+            v = (v | (v << 4)) & 0x0F0F0F0F0F0F0F0Full;
+            v = (v | (v << 2)) & 0x3333333333333333ull;
+            v = (v | (v << 1)) & 0x5555555555555555ull;
+            return v;
+        };
+        std::vector<std::pair<uint64_t, int32_t>> keys(m_items.size());
+        for (size_t i = 0; i < m_items.size(); ++i)
+        {
+            const SItem& item = m_items[i];
+            const uint64_t x =
+                static_cast<uint64_t>(int64_t(item.box.left) + item.box.right - loX) >> shift;
+            const uint64_t y =
+                static_cast<uint64_t>(int64_t(item.box.bottom) + item.box.top - loY) >> shift;
+            keys[i] = {spaced(x) | (spaced(y) << 1), static_cast<int32_t>(i)};
+        }
+        std::sort(keys.begin(), keys.end());
+        std::vector<SItem> sorted(m_items.size());
+        m_codes.resize(keys.size());
+        for (size_t i = 0; i < keys.size(); ++i)
+        {
+            sorted[i] = m_items[static_cast<size_t>(keys[i].second)];
+            m_codes[i] = keys[i].first;
+        }
+        m_items.swap(sorted);
+    }
+
+    // The items [begin, end) under one node, split in two; its bounds from its children's.
+    // Depth stays within the code's 64 bits and log2 of the count.
     int build(int begin, int end, int parent)
     {
         const int self = static_cast<int>(m_nodes.size());
         m_nodes.push_back({});
-        UEPI::CRect box = m_items[static_cast<size_t>(begin)].box;
-        int64_t loX = INT64_MAX, hiX = INT64_MIN, loY = INT64_MAX, hiY = INT64_MIN;
-        for (int at = begin; at < end; ++at)
-        {
-            const UEPI::CRect& p = m_items[static_cast<size_t>(at)].box;
-            box.unite(p);
-            const int64_t cx = int64_t(p.left) + p.right;
-            const int64_t cy = int64_t(p.bottom) + p.top;
-            loX = std::min(loX, cx);
-            hiX = std::max(hiX, cx);
-            loY = std::min(loY, cy);
-            hiY = std::max(hiY, cy);
-        }
-        SNode& node = m_nodes[static_cast<size_t>(self)];
-        node.box = box;
-        node.parent = parent;
-        node.begin = begin;
-        node.end = end;
+        m_nodes[static_cast<size_t>(self)].parent = parent;
+        m_nodes[static_cast<size_t>(self)].begin = begin;
+        m_nodes[static_cast<size_t>(self)].end = end;
         if (end - begin <= kLeafSize)
         {
+            UEPI::CRect box = m_items[static_cast<size_t>(begin)].box;
             for (int at = begin; at < end; ++at)
+            {
+                box.unite(m_items[static_cast<size_t>(at)].box);
                 m_leafOf[static_cast<size_t>(at)] = self;
+            }
+            m_nodes[static_cast<size_t>(self)].box = box;
             return self;
         }
-        const bool alongX = hiX - loX >= hiY - loY;
-        const int middle = begin + (end - begin) / 2;
-        std::nth_element(m_items.begin() + begin, m_items.begin() + middle, m_items.begin() + end,
-                         [alongX](const SItem& a, const SItem& b) {
-                             return alongX ? int64_t(a.box.left) + a.box.right <
-                                                 int64_t(b.box.left) + b.box.right
-                                           : int64_t(a.box.bottom) + a.box.top <
-                                                 int64_t(b.box.bottom) + b.box.top;
-                         });
-        build(begin, middle, self);
+        // Split where the curve passes from one half of the stretch's square to the other, so
+        // that each child holds a square of the plane; pieces of one place are halved.
+        int middle = begin + (end - begin) / 2;
+        const uint64_t low = m_codes[static_cast<size_t>(begin)];
+        const uint64_t high = m_codes[static_cast<size_t>(end) - 1];
+        if (low != high)
+        {
+            int bit = 63;
+            while (((low ^ high) >> bit & 1u) == 0)
+                --bit;
+            const uint64_t upper = (high >> bit) << bit;
+            middle = static_cast<int>(
+                std::lower_bound(m_codes.begin() + begin, m_codes.begin() + end, upper) -
+                m_codes.begin());
+        }
+        const int first = build(begin, middle, self);
         const int second = build(middle, end, self);
+        UEPI::CRect box = m_nodes[static_cast<size_t>(first)].box;
+        box.unite(m_nodes[static_cast<size_t>(second)].box);
+        m_nodes[static_cast<size_t>(self)].box = box;
         m_nodes[static_cast<size_t>(self)].second = second;
         return self;
     }
 
-    std::vector<SItem> m_items; // grouped by leaf
-    std::vector<int> m_slot;    // a piece's place in m_items
-    std::vector<int> m_leafOf;  // by place
+    std::vector<SItem> m_items;    // grouped by leaf
+    std::vector<uint64_t> m_codes; // by place: where the curve passes the item
+    std::vector<int> m_slot;       // a piece's place in m_items
+    std::vector<int> m_leafOf;     // by place
     std::vector<SNode> m_nodes;
     std::vector<int> m_stack;
 };
@@ -342,25 +392,40 @@ bool CStopLayerIterator::selectByThreads(std::vector<int>& order)
                 return ca < cb;
             return a < b;
         };
+        // The runs of one hash; each block compared with its run's first in design order, so
+        // that the blocks are read where they lie.
+        std::vector<int> runOf(static_cast<size_t>(n));
+        std::vector<size_t> runBegin;
+        for (size_t at = 0; at < keys.size(); ++at)
+        {
+            if (at == 0 || keys[at].hash != keys[at - 1].hash)
+                runBegin.push_back(at);
+            runOf[static_cast<size_t>(keys[at].block)] = static_cast<int>(runBegin.size()) - 1;
+        }
+        runBegin.push_back(keys.size());
+        std::vector<char> mixed(runBegin.size(), 0);
+        for (int i = 0; i < n; ++i)
+        {
+            const int r = runOf[static_cast<size_t>(i)];
+            if (!equalThreads(
+                    blocks[static_cast<size_t>(i)],
+                    blocks[static_cast<size_t>(keys[runBegin[static_cast<size_t>(r)]].block)]))
+                mixed[static_cast<size_t>(r)] = 1;
+        }
         std::vector<int> run;
         int classes = 0;
         std::vector<int> classSize;
-        for (size_t at = 0; at < keys.size();)
+        for (size_t r = 0; r + 1 < runBegin.size(); ++r)
         {
-            size_t end = at;
             run.clear();
-            while (end < keys.size() && keys[end].hash == keys[at].hash)
-                run.push_back(keys[end++].block);
-            const bool alike = std::all_of(run.begin(), run.end(), [&](int b) {
-                return equalThreads(blocks[static_cast<size_t>(run.front())],
-                                    blocks[static_cast<size_t>(b)]);
-            });
-            if (!alike)
+            for (size_t at = runBegin[r]; at < runBegin[r + 1]; ++at)
+                run.push_back(keys[at].block);
+            if (mixed[r])
                 std::sort(run.begin(), run.end(), threadsLess);
             for (size_t k = 0; k < run.size(); ++k)
             {
-                if (k == 0 || (!alike && !equalThreads(blocks[static_cast<size_t>(run[k - 1])],
-                                                       blocks[static_cast<size_t>(run[k])])))
+                if (k == 0 || (mixed[r] && !equalThreads(blocks[static_cast<size_t>(run[k - 1])],
+                                                         blocks[static_cast<size_t>(run[k])])))
                 {
                     ++classes;
                     classSize.push_back(0);
@@ -368,7 +433,6 @@ bool CStopLayerIterator::selectByThreads(std::vector<int>& order)
                 threadClass[static_cast<size_t>(run[k])] = classes - 1;
                 ++classSize.back();
             }
-            at = end;
         }
         classStart.resize(classSize.size());
         int start = 0;
