@@ -339,10 +339,10 @@ bool CStopLayerIterator::selectByThreads(std::vector<int>& order)
 
     // The groups are the rounds of the rule: each round starts with the first block not yet
     // placed and takes every later block of its threads that no unplaced block in between
-    // touches. A block joins the first round of its threads that begins after every earlier
-    // block touching it has been placed (a round it skips still has such a block unplaced, and
-    // a block placed in that very round lies before it and is taken first); without one, it
-    // starts a round of its own. So one walk in design order gives every block its round: from
+    // touches. A block joins the first round of its threads that is not earlier than the round
+    // of any earlier block touching it (a round it skips leaves such a block unplaced in
+    // between; one placed in that very round lies before it and is taken first); without one,
+    // it starts a round of its own. So one walk in design order gives every block its round: from
     // the greatest round of the earlier blocks it touches, the first round of its threads from
     // there on. Blocks touch when any of their pieces do (a piece lies inside its block's
     // bounds, so bounds that miss each other have no touching pieces).

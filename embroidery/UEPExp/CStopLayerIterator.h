@@ -3,8 +3,9 @@
 // with equal threads (name, number and colours) can follow each other: a later block joins an
 // earlier one unless a 50-unit piece of its stitch path touches a piece of a block in between.
 // A card's design may have hundreds of thousands of blocks, all near one another: the order is
-// found in one walk in design order over a tree of every block's pieces (n log n in the blocks
-// wherever they lie), not by going over the blocks in between. One thread.
+// found in one walk in design order, each block asking a tree of every block's pieces for the
+// latest group a piece it touches went to, never by going over the blocks in between. One
+// thread.
 #pragma once
 
 #include "embroidery/UEPI/CRect.h"
