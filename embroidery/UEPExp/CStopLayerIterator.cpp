@@ -148,6 +148,7 @@ public:
             sortAlongCurve();
             m_nodes.reserve(static_cast<size_t>(2 * (count / kLeafSize + 1)));
             build(0, count, -1);
+            std::vector<uint64_t>().swap(m_codes);
         }
         for (int at = 0; at < count; ++at)
             m_slot[static_cast<size_t>(m_items[static_cast<size_t>(at)].piece)] = at;
@@ -320,7 +321,7 @@ private:
     }
 
     std::vector<SItem> m_items;    // grouped by leaf
-    std::vector<uint64_t> m_codes; // by place: where the curve passes the item
+    std::vector<uint64_t> m_codes; // by place, while building: where the curve passes the item
     std::vector<int> m_slot;       // a piece's place in m_items
     std::vector<int> m_leafOf;     // by place
     std::vector<SNode> m_nodes;
