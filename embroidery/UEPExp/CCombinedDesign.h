@@ -142,6 +142,9 @@ private:
                              int position);
     // Deletes the design and every design chained behind it.
     static void deleteDesignChain(CDesign* first);
+    // The blocks (in design order), chained in that order of them: each block takes the blocks
+    // of its thread that follow it in turn, their nodes behind its own.
+    static void mergeInOrder(const std::vector<CStopLayer*>& layers, const std::vector<int>& order);
 
     OMThread* m_workerThread = nullptr;
     CDesign* m_firstDesign = nullptr;
