@@ -64,6 +64,7 @@ void CCombinedDesign::clear()
         CDesign* following = m_firstDesign->getNext();
         delete m_firstDesign;
         m_firstDesign = following;
+        CStitchCoord::noteStructureChange();
     }
 }
 
@@ -429,7 +430,10 @@ void CCombinedDesign::removeDesign(int id)
             continue;
         }
         if (before == nullptr)
+        {
             m_firstDesign = design->getNext();
+            CStitchCoord::noteStructureChange();
+        }
         else
             before->setNext(design->getNext());
         design->setNext(nullptr);
@@ -608,6 +612,7 @@ void CCombinedDesign::insertDesign(UEPI::IDesign* chain, int position)
     {
         last->setNext(m_firstDesign);
         m_firstDesign = first;
+        CStitchCoord::noteStructureChange();
         return;
     }
     CDesign* behind = nullptr;

@@ -75,6 +75,7 @@ public:
     // together where no 50-unit piece of the path overlaps a block in between, merged, and the
     // whole list becomes one design. False when nothing could move (then nothing changed).
     bool combineEqualColours() override;
+    uint64_t getStructureStamp() override { return CStitchCoord::structureStamp(); }
     void setName(const char*) override {}
     void applyTransformation(const UEPI::CTransformation& transformation) override;
 
