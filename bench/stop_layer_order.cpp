@@ -9,7 +9,10 @@
 // a card's file is; and blocks whose bounds all meet while no two pieces touch (60,000 and
 // 250,000, four threads in turn). For the streams, the road the window takes with them as well:
 // the read, whether the blocks can be combined (asked as the design is shown), the combining as
-// a stitch-out starts, and the stitch data made ready for the machine.
+// a stitch-out starts, and the stitch data made ready for the machine; and before the combining,
+// a stitch-out's stitch updates (the stop layer of the stitch, its first node and count, the
+// stitch count), the first of which counts the stop layers' table, beside counting every
+// block's nodes once, which is what each update did before the table.
 #include "bench/BenchMode.h"
 #include "embroidery/UEPExp/CCombinedDesign.h"
 #include "embroidery/UEPExp/CDesign.h"
@@ -38,6 +41,9 @@ const int kRounds = benchmode::count(5);
 const int kWorstRounds = benchmode::count(3);
 // What a stitch-out may keep the window thread for.
 constexpr double kGoalSeconds = 1.0;
+// What one stitch update may take: a small part of the window's 10 ms tick.
+constexpr double kUpdateGoalSeconds = 100e-6;
+constexpr int kUpdates = 100000;
 
 // A chain of blocks side by side in rows, each a short stitch path, named by nameOf.
 template <class F> UEPExp::CStopLayer* makeBlocks(F&& nameOf, std::vector<std::string>& names)
@@ -154,6 +160,7 @@ bool timeRoad(CBenchDesigns* designs, const char* what, const std::string& strea
               int expectedBlocks)
 {
     double read = 1e9, order = 1e9, ask = 1e9, combine = 1e9, ready = 1e9;
+    double counted = 1e9, table = 1e9, update = 1e9;
     bool ok = true;
     for (int round = 0; round < kWorstRounds; ++round)
     {
@@ -167,6 +174,31 @@ bool timeRoad(CBenchDesigns* designs, const char* what, const std::string& strea
                 ok = ok && designs->combined->loadAndAddDesign(&streamer, nullptr, 0) != nullptr;
             }));
         ok = ok && model->resolveRelations();
+        // A stitch-out's stitch updates before the blocks are combined: each asks for the
+        // stop layer of the stitch, its first node and its count, and the stitch count.
+        table = std::min(table, seconds([&] { ok = ok && model->getStopLayerOfStitch(0) == 0; }));
+        counted = std::min(counted, seconds([&] {
+                               int64_t nodes = 0;
+                               UEPI::CIteratorAccess<UEPI::IStopLayerIterator> layers =
+                                   designs->combined->createStopLayerIterator();
+                               while (UEPI::IStopLayer* layer = layers->next())
+                                   nodes += layer->createStitchIterator()->getCount();
+                               ok = ok && nodes > 0;
+                           }));
+        update = std::min(update, seconds([&] {
+                                      const int total = model->getStitchCount(nullptr);
+                                      for (int i = 0; i < kUpdates; ++i)
+                                      {
+                                          const int stitch =
+                                              static_cast<int>(int64_t{i} * total / kUpdates);
+                                          const int layer = model->getStopLayerOfStitch(stitch);
+                                          const int first =
+                                              model->getStitchesBeforeStopLayer(layer);
+                                          const int count = model->getStopLayerStitchCount(layer);
+                                          ok = ok && first <= stitch && stitch < first + count &&
+                                               model->getStitchCount(nullptr) == total;
+                                      }
+                                  }) / kUpdates);
         std::vector<int> blocks;
         order = std::min(order, seconds([&] {
                              UEPExp::CStopLayerIterator it(designs->combined->getFirstDesign());
@@ -182,6 +214,14 @@ bool timeRoad(CBenchDesigns* designs, const char* what, const std::string& strea
     }
     printRow(what, expectedBlocks, "read", read);
     printRow(what, expectedBlocks, "order", order);
+    std::printf("%s, %d blocks: counting every block's nodes once, as each stitch update did "
+                "before the table, %.3f s (no goal: the cost the table takes away)\n",
+                what, expectedBlocks, counted);
+    printRow(what, expectedBlocks, "first stitch update (the stop layers' table counted)", table);
+    std::printf("%s, %d blocks: each further stitch update %.2f us, the average of %d (goal: at "
+                "most %.0f us) %s\n",
+                what, expectedBlocks, update * 1e6, kUpdates, kUpdateGoalSeconds * 1e6,
+                benchmode::verdict(update <= kUpdateGoalSeconds));
     printRow(what, expectedBlocks, "whether they can be combined", ask);
     printRow(what, expectedBlocks, "combined as the stitch-out starts", combine);
     printRow(what, expectedBlocks, "stitch data made ready", ready);
