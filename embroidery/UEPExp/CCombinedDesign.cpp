@@ -64,6 +64,7 @@ void CCombinedDesign::clear()
         CDesign* following = m_firstDesign->getNext();
         delete m_firstDesign;
         m_firstDesign = following;
+        CStitchCoord::noteStructureChange();
     }
 }
 
@@ -206,8 +207,7 @@ bool CCombinedDesign::combineEqualColours()
             layers.push_back(layer);
     }
     TCSI_ASSERT(order.size() == layers.size() && !order.empty() && order.front() == 0);
-    for (std::size_t i = 0; i < order.size(); ++i)
-        layers[order[i]]->setNext(i + 1 < order.size() ? layers[order[i + 1]] : nullptr);
+    // The blocks are chained in their new order as they are merged.
     m_firstDesign->setFirstLayer(layers[order.front()]);
 
     // Every block now belongs to the first design.
@@ -221,31 +221,95 @@ bool CCombinedDesign::combineEqualColours()
         further = following;
     }
 
-    for (CStopLayer* layer = m_firstDesign->getFirstLayer(); layer != nullptr;
-         layer = layer->getNext())
-    {
-        while (layer->getNext() != nullptr &&
-               CStopLayerIterator::equalThreads(layer, layer->getNext()))
-        {
-            CStopLayer* merged = layer->getNext();
-            CStitchCoord* last = layer->getLastNode();
-            if (last == nullptr)
-                layer->setFirstNode(merged->getFirstNode());
-            else
-            {
-                if (last->function == UEPI::eFunction_Design)
-                    last->setThreadCut(true);
-                last->next = merged->getFirstNode();
-            }
-            merged->setFirstNode(nullptr);
-            layer->setNext(merged->getNext());
-            delete merged;
-        }
-    }
+    mergeInOrder(layers, order);
     normalizeStitchData();
     flagThreadCuts(true);
     m_firstDesign->invalidateExtents();
     return true;
+}
+
+void CCombinedDesign::mergeInOrder(const std::vector<CStopLayer*>& layers,
+                                   const std::vector<int>& order)
+{
+    // Every node's place, block by block in design order: the order the nodes were made in, so
+    // mostly the order they lie in memory. The merged chains are written back into these places
+    // in their new order, so the passes that follow walk memory forwards instead of jumping a
+    // whole round of blocks for each block.
+    std::vector<CStitchCoord*> places;
+    std::vector<std::size_t> firstPlace(layers.size() + 1);
+    for (std::size_t k = 0; k < layers.size(); ++k)
+    {
+        firstPlace[k] = places.size();
+        for (CStitchCoord* node = layers[k]->firstNodeKeepingPoints(); node != nullptr;
+             node = node->next)
+            places.push_back(node);
+    }
+    firstPlace[layers.size()] = places.size();
+    struct SValue
+    {
+        float x;
+        float y;
+        uint8_t flags;
+        uint8_t function;
+    };
+    std::vector<SValue> values(places.size());
+    for (std::size_t j = 0; j < places.size(); ++j)
+        values[j] = SValue{places[j]->x, places[j]->y, places[j]->flags, places[j]->function};
+
+    // The blocks taken by others go once all are merged, in design order: the order they were
+    // made in, which the allocator frees fastest.
+    std::vector<bool> taken(layers.size(), false);
+    constexpr std::size_t kAhead = 8;
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < order.size();)
+    {
+        CStopLayer* head = layers[static_cast<std::size_t>(order[i])];
+        const std::size_t first = written;
+        // Each block of the head's thread that follows it is taken in turn; the thread is cut on
+        // the last design stitch before each taken block, even one without nodes.
+        for (std::size_t member = i;; ++member)
+        {
+            const auto k = static_cast<std::size_t>(order[member]);
+            taken[k] = member != i;
+            // The thread of a block some steps ahead is read while these nodes are written.
+            if (member + kAhead < order.size())
+            {
+                const char* ahead = reinterpret_cast<const char*>(
+                    layers[static_cast<std::size_t>(order[member + kAhead])]);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
+            if (member != i && written != first &&
+                places[written - 1]->function == UEPI::eFunction_Design)
+                places[written - 1]->setThreadCut(true);
+            for (std::size_t j = firstPlace[k]; j < firstPlace[k + 1]; ++j, ++written)
+            {
+                CStitchCoord* place = places[written];
+                place->x = values[j].x;
+                place->y = values[j].y;
+                place->flags = values[j].flags;
+                place->function = values[j].function;
+                place->next = nullptr;
+                if (written != first)
+                    places[written - 1]->next = place;
+            }
+            if (member + 1 == order.size() ||
+                !CStopLayerIterator::equalThreads(
+                    head, layers[static_cast<std::size_t>(order[member + 1])]))
+            {
+                i = member + 1;
+                break;
+            }
+        }
+        head->setNext(i < order.size() ? layers[static_cast<std::size_t>(order[i])] : nullptr);
+        head->setFirstNode(written != first ? places[first] : nullptr);
+    }
+    for (std::size_t k = 0; k < layers.size(); ++k)
+        if (taken[k])
+        {
+            layers[k]->setFirstNode(nullptr);
+            delete layers[k];
+        }
 }
 
 UEPI::IDesign*
@@ -366,7 +430,10 @@ void CCombinedDesign::removeDesign(int id)
             continue;
         }
         if (before == nullptr)
+        {
             m_firstDesign = design->getNext();
+            CStitchCoord::noteStructureChange();
+        }
         else
             before->setNext(design->getNext());
         design->setNext(nullptr);
@@ -545,6 +612,7 @@ void CCombinedDesign::insertDesign(UEPI::IDesign* chain, int position)
     {
         last->setNext(m_firstDesign);
         m_firstDesign = first;
+        CStitchCoord::noteStructureChange();
         return;
     }
     CDesign* behind = nullptr;

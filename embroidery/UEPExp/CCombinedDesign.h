@@ -75,6 +75,7 @@ public:
     // together where no 50-unit piece of the path overlaps a block in between, merged, and the
     // whole list becomes one design. False when nothing could move (then nothing changed).
     bool combineEqualColours() override;
+    uint64_t getStructureStamp() override { return CStitchCoord::structureStamp(); }
     void setName(const char*) override {}
     void applyTransformation(const UEPI::CTransformation& transformation) override;
 
@@ -142,6 +143,9 @@ private:
                              int position);
     // Deletes the design and every design chained behind it.
     static void deleteDesignChain(CDesign* first);
+    // The blocks (in design order), chained in that order of them: each block takes the blocks
+    // of its thread that follow it in turn, their nodes behind its own.
+    static void mergeInOrder(const std::vector<CStopLayer*>& layers, const std::vector<int>& order);
 
     OMThread* m_workerThread = nullptr;
     CDesign* m_firstDesign = nullptr;

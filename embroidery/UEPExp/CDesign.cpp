@@ -87,7 +87,7 @@ void CDesign::deleteLayerChain(CStopLayer* first)
 void CDesign::clear()
 {
     deleteLayerChain(m_firstLayer);
-    m_firstLayer = nullptr;
+    setFirstLayer(nullptr);
     deleteLayerChain(m_sourceLayers);
     m_sourceLayers = nullptr;
     if (m_worker != nullptr)
@@ -306,7 +306,7 @@ void CDesign::applyRecalculatedStitchData(const MSBI::CStitchListPtr& steps)
             last->function = oldLast->function;
     }
     deleteLayerChain(m_firstLayer);
-    m_firstLayer = first;
+    setFirstLayer(first);
     invalidateExtents();
     UEPI::CTransformation align;
     align.translate(truncatePosition(ox - nx), truncatePosition(oy - ny));
@@ -592,7 +592,7 @@ CDesign* CDesign::parseStitchStream(SERI::IInputStreamer& stream, int& x, int& y
     if (layer == nullptr)
         return nullptr;
     layer->setFirstBlockColours();
-    m_firstLayer = layer;
+    setFirstLayer(layer);
     CStitchCoord* last = nullptr;
     CStitchCoord* start =
         new CStitchCoord(static_cast<float>(x), static_cast<float>(y), UEPI::eFunction_Design);
@@ -757,7 +757,7 @@ CDesign* CDesign::parseStitchStream(SERI::IInputStreamer& stream, int& x, int& y
                     return nullptr;
                 following->setOwner(m_owner);
                 following->m_streamRecords = m_streamRecords;
-                m_next = following;
+                setNext(following);
                 return following;
             }
             break;

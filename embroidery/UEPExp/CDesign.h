@@ -127,11 +127,19 @@ public:
     bool isRefused() const;
 
     CDesign* getNext() const { return m_next; }
-    void setNext(CDesign* next) { m_next = next; }
+    void setNext(CDesign* next)
+    {
+        CStitchCoord::noteStructureChange();
+        m_next = next;
+    }
     UEPI::IDesign* getOwner() const { return m_owner; }
     void setOwner(UEPI::IDesign* owner) { m_owner = owner; }
     CStopLayer* getFirstLayer() const { return m_firstLayer; }
-    void setFirstLayer(CStopLayer* first) { m_firstLayer = first; }
+    void setFirstLayer(CStopLayer* first)
+    {
+        CStitchCoord::noteStructureChange();
+        m_firstLayer = first;
+    }
     CStopLayer* getSourceLayers() const { return m_sourceLayers; }
     OMThread* getWorkerThread() const { return m_workerThread; }
     double getScaleX() const { return m_scaleX; }

@@ -20,6 +20,7 @@ CSmallObjectPool& CStitchCoord::getSmallObjectPool()
 void* CStitchCoord::operator new(std::size_t size) noexcept
 {
     TCSI_ASSERT(size == sizeof(CStitchCoord));
+    noteStructureChange();
     ++s_allocations;
     if (!s_outOfMemory && s_allocations > 1000)
     {
@@ -35,6 +36,7 @@ void* CStitchCoord::operator new(std::size_t size) noexcept
 
 void CStitchCoord::operator delete(void* block)
 {
+    noteStructureChange();
     getSmallObjectPool().deallocate(block);
 }
 

@@ -8,6 +8,7 @@
 
 #include "ExternalSource/PrecompiledHeader/CSmallObjectPool.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -43,11 +44,20 @@ public:
     // True once the guard has refused for good.
     static bool isOutOfMemory();
 
+    // A stamp that changes with every change to which nodes the blocks of any design hold or
+    // which blocks the designs hold: a node made or freed, a block's first node set, a block or
+    // a design linked or freed. Positions and flags do not change it. Never 0.
+    static uint64_t structureStamp() { return s_structureStamp.load(std::memory_order_relaxed); }
+    static void noteStructureChange() { s_structureStamp.fetch_add(1, std::memory_order_relaxed); }
+
     CStitchCoord* next = nullptr;
     float x;
     float y;
     uint8_t flags = kStitchFlag;
     uint8_t function;
+
+private:
+    inline static std::atomic<uint64_t> s_structureStamp{1};
 };
 
 } // namespace UEPExp

@@ -15,6 +15,7 @@ CStopLayer::~CStopLayer()
 void CStopLayer::clear()
 {
     dropKeptPoints();
+    CStitchCoord::noteStructureChange();
     CStitchCoord* node = m_firstNode;
     m_firstNode = nullptr;
     while (node != nullptr)

@@ -73,7 +73,11 @@ public:
     CStopLayer* clone();
 
     CStopLayer* getNext() const { return m_next; }
-    void setNext(CStopLayer* next) { m_next = next; }
+    void setNext(CStopLayer* next)
+    {
+        CStitchCoord::noteStructureChange();
+        m_next = next;
+    }
     // The first node, which may be changed: the kept points go.
     CStitchCoord* getFirstNode() const
     {
@@ -86,6 +90,7 @@ public:
     void setFirstNode(CStitchCoord* node)
     {
         dropKeptPoints();
+        CStitchCoord::noteStructureChange();
         m_firstNode = node;
     }
     // The last node, null when empty (walks the chain); the kept points go.

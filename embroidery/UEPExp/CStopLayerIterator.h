@@ -2,9 +2,10 @@
 // it; from a block, that block chain only. selectByThreads computes the order in which blocks
 // with equal threads (name, number and colours) can follow each other: a later block joins an
 // earlier one unless a 50-unit piece of its stitch path touches a piece of a block in between.
-// A card's design may have hundreds of thousands of blocks: equal threads are found by sorting,
-// and a candidate is tested only against the blocks in between whose bounds lie near its own
-// (a grid of the bounds, one pass per group). One thread.
+// A card's design may have hundreds of thousands of blocks, all near one another: the order is
+// found in one walk in design order, each block asking a tree of every block's pieces for the
+// latest group a piece it touches went to, never by going over the blocks in between. One
+// thread.
 #pragma once
 
 #include "embroidery/UEPI/CRect.h"

@@ -9,6 +9,8 @@
 #include "embroidery/UEPI/IDesignIterator.h"
 #include "parameters/PARI/CParameter.h"
 
+#include <cstdint>
+
 namespace SERI
 {
 class IInputStreamer;
@@ -64,6 +66,10 @@ public:
                                                int position) = 0;
     virtual void writeTo(SERI::IOutputStreamer& stream) = 0;
     virtual bool writeTo(const RcHandle<SDDI::CDeviceCatalogWriter>& writer) = 0;
+    // A stamp that changes whenever the designs' blocks or a block's nodes change (not their
+    // positions): what was counted over them holds while it stays. 0 when the design keeps
+    // none, and every count is then made again.
+    virtual uint64_t getStructureStamp() { return 0; }
 };
 
 } // namespace UEPI

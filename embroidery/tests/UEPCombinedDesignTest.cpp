@@ -6,6 +6,7 @@
 #include "embroidery/UEPExp/CCombinedDesign.h"
 #include "embroidery/UEPExp/CDSTDesign.h"
 #include "embroidery/UEPExp/CStitchIterator.h"
+#include "embroidery/UEPExp/CStopLayerIterator.h"
 #include "embroidery/UEPExp/CThreadListWriter.h"
 #include "embroidery/UEPExp/CUepExpMGR.h"
 #include "embroidery/UEPI/CSimpleStitchIterator.h"
@@ -555,6 +556,174 @@ TEST(UEPCombinedDesign, EqualColoursFromDifferentDesignsMergeIntoOneDesign)
     ASSERT_NE(lastOfA, nullptr);
     EXPECT_TRUE(lastOfA->isThreadCut());
     EXPECT_TRUE(reachedC);
+}
+
+// A block that takes several others in turn, the first of them empty: their stitches follow in
+// order, each one's last stitch before the next carrying the thread cut.
+TEST(UEPCombinedDesign, BlocksOfOneThreadMergeInTurnIntoOne)
+{
+    CCombinedDesign combined;
+    addDesign(combined,
+              {makeLayer({}, "Poppy", "1147", 200), run(0, 0, 20, 0, "Poppy", "1147", 200),
+               run(0, 500, 20, 500, "Navy", "1966", 16), run(40, 0, 60, 0, "Poppy", "1147", 200),
+               run(80, 0, 100, 0, "Poppy", "1147", 200)});
+    EXPECT_TRUE(combined.combineEqualColours());
+    EXPECT_EQ(blockNames(combined), (std::vector<std::string>{"Poppy/200", "Navy/16"}));
+    std::vector<float> xs;
+    std::vector<float> cuts;
+    for (CStitchCoord* n = combined.getFirstDesign()->getFirstLayer()->getFirstNode(); n != nullptr;
+         n = n->next)
+        if (n->hasStitchFlag() && n->function == UEPI::eFunction_Design)
+        {
+            xs.push_back(n->x);
+            if (n->isThreadCut())
+                cuts.push_back(n->x);
+        }
+    EXPECT_EQ(xs, (std::vector<float>{0, 10, 20, 40, 50, 60, 80, 90, 100}));
+    EXPECT_TRUE(std::find(cuts.begin(), cuts.end(), 20.0f) != cuts.end());
+    EXPECT_TRUE(std::find(cuts.begin(), cuts.end(), 60.0f) != cuts.end());
+}
+
+// The combining as it was first written: the blocks chained in the order, then each block
+// walking its grown chain to its end for every block of its thread it takes.
+bool combineByWalking(CCombinedDesign& combined)
+{
+    CDesign* first = combined.getFirstDesign();
+    std::vector<int> order;
+    if (first == nullptr || !UEPExp::CStopLayerIterator(first).selectByThreads(order))
+        return false;
+    combined.stripNonStitches();
+    combined.flagThreadCuts(false);
+    std::vector<CStopLayer*> layers;
+    UEPExp::CStopLayerIterator blocks(first);
+    while (CStopLayer* layer = blocks.nextLayer())
+        layers.push_back(layer);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        layers[order[i]]->setNext(i + 1 < order.size() ? layers[order[i + 1]] : nullptr);
+    first->setFirstLayer(layers[order.front()]);
+    for (CDesign* further = first->getNext(); further != nullptr;)
+    {
+        CDesign* following = further->getNext();
+        further->setFirstLayer(nullptr);
+        delete further;
+        further = following;
+    }
+    first->setNext(nullptr);
+    for (CStopLayer* layer = first->getFirstLayer(); layer != nullptr; layer = layer->getNext())
+        while (layer->getNext() != nullptr &&
+               UEPExp::CStopLayerIterator::equalThreads(layer, layer->getNext()))
+        {
+            CStopLayer* merged = layer->getNext();
+            CStitchCoord* last = layer->getLastNode();
+            if (last == nullptr)
+                layer->setFirstNode(merged->getFirstNode());
+            else
+            {
+                if (last->function == UEPI::eFunction_Design)
+                    last->setThreadCut(true);
+                last->next = merged->getFirstNode();
+            }
+            merged->setFirstNode(nullptr);
+            layer->setNext(merged->getNext());
+            delete merged;
+        }
+    combined.normalizeStitchData();
+    combined.flagThreadCuts(true);
+    return true;
+}
+
+// Every design's blocks, each its thread and its nodes as they are held.
+std::string heldBlocks(CCombinedDesign& combined)
+{
+    std::ostringstream out;
+    for (CDesign* d = combined.getFirstDesign(); d != nullptr; d = d->getNext())
+    {
+        out << "design\n";
+        for (CStopLayer* l = d->getFirstLayer(); l != nullptr; l = l->getNext())
+        {
+            out << l->getName() << '/' << l->getNumber() << '/' << int(l->getColor1()) << ','
+                << int(l->getColor2()) << ',' << int(l->getColor3()) << ':';
+            for (CStitchCoord* n = l->getFirstNode(); n != nullptr; n = n->next)
+                out << ' ' << n->x << ',' << n->y << ',' << int(n->flags) << ','
+                    << int(n->function);
+            out << '\n';
+        }
+    }
+    return out.str();
+}
+
+// The merged chains written back into the nodes' places hold what walking them held, over
+// designs drawn at random: blocks piled or apart, empty ones, jumps with and without the
+// stitch flag, thread cuts already set, long moves, threads equal but for a colour, one to
+// three designs.
+TEST(UEPCombinedDesign, CombiningHoldsWhatWalkingTheChainsHeld)
+{
+    static const char* const names[] = {"Poppy", "Navy", "Moss"};
+    const struct
+    {
+        const char* what;
+        int designs;
+        int blocks;
+        int spread;
+    } cases[] = {
+        {"one design, blocks piled", 1, 40, 60},
+        {"three designs, blocks piled", 3, 25, 60},
+        {"two designs, blocks apart", 2, 30, 3000},
+        {"single blocks", 3, 1, 60},
+    };
+    for (const auto& c : cases)
+        for (uint32_t draw = 1; draw <= 4; ++draw)
+        {
+            SCOPED_TRACE(std::string(c.what) + ", draw " + std::to_string(draw));
+            auto build = [&](CCombinedDesign& combined) {
+                uint32_t seed = 2654435761u * draw;
+                auto random = [&seed](int range) {
+                    seed ^= seed << 13;
+                    seed ^= seed >> 17;
+                    seed ^= seed << 5;
+                    return static_cast<int>(seed % static_cast<uint32_t>(range));
+                };
+                for (int d = 0; d < c.designs; ++d)
+                {
+                    std::vector<CStopLayer*> layers;
+                    for (int b = 0; b < c.blocks; ++b)
+                    {
+                        const int thread = random(3);
+                        auto* layer = makeLayer({}, names[thread], "10", random(8) == 0 ? 9 : 1);
+                        const int count = random(6) == 0 ? 0 : 1 + random(6);
+                        float x = float(random(c.spread)), y = float(random(c.spread));
+                        CStitchCoord* last = nullptr;
+                        for (int k = 0; k < count; ++k)
+                        {
+                            const bool jump = random(5) == 0;
+                            auto* node = new CStitchCoord(
+                                x, y, jump ? UEPI::eFunction_Jump : UEPI::eFunction_Design);
+                            if (jump && random(2) == 0)
+                                node->flags = 0;
+                            node->setThreadCut(random(7) == 0);
+                            if (last == nullptr)
+                                layer->setFirstNode(node);
+                            else
+                                last->next = node;
+                            last = node;
+                            x += float(random(9) - 4) + (random(6) == 0 ? 300.0f : 0.0f);
+                            y += float(random(9) - 4);
+                        }
+                        layers.push_back(layer);
+                    }
+                    addDesign(combined, layers);
+                }
+            };
+            CCombinedDesign walking;
+            build(walking);
+            CCombinedDesign combined;
+            build(combined);
+            ASSERT_EQ(heldBlocks(combined), heldBlocks(walking));
+            const bool walked = combineByWalking(walking);
+            EXPECT_EQ(combined.combineEqualColours(), walked);
+            EXPECT_EQ(heldBlocks(combined), heldBlocks(walking));
+            EXPECT_EQ(written(combined), written(walking));
+        }
 }
 
 TEST(UEPCombinedDesign, ABlockMovesPastARectangleItOverlapsOnlyOutsideItsPieces)

@@ -1137,43 +1137,55 @@ TEST(UEPIterators, SelectByThreadsGroupsEqualThreadsThatDoNotOverlap)
     EXPECT_EQ(order, (std::vector<int>{0, 1, 3, 2}));
 }
 
-// The rule of the order, pair by pair as it reads: each block not yet placed is followed by every
-// later one of its threads that no block in between (still unplaced) touches piece by piece.
-std::vector<int> referenceThreadOrder(const std::vector<CStopLayer*>& blocks)
+// The rule of the order step by step as it reads, going over the blocks in between for every
+// pair: each block not yet placed is followed by every later one of its threads that no block
+// in between (still unplaced) touches, bounds first, then piece by piece. canMove: whether any
+// block joined another.
+std::vector<int> referenceThreadOrder(const std::vector<CStopLayer*>& blocks,
+                                      bool* canMove = nullptr)
 {
     const int n = static_cast<int>(blocks.size());
-    std::vector<bool> placed(blocks.size(), false);
+    std::vector<bool> present(blocks.size(), true);
+    std::vector<std::vector<UEPI::CRect>> pieces(blocks.size());
     std::vector<int> order;
-    auto touches = [](CStopLayer* a, CStopLayer* b) {
-        std::vector<UEPI::CRect> pa, pb;
-        UEPExp::CStopLayerIterator::computeSubRects(a, pa);
-        UEPExp::CStopLayerIterator::computeSubRects(b, pb);
-        for (const UEPI::CRect& x : pa)
-            for (const UEPI::CRect& y : pb)
-                if (x.intersects(y))
-                    return true;
-        return false;
-    };
+    bool moved = false;
     for (int i = 0; i < n; ++i)
     {
-        if (placed[i])
+        if (!present[i])
             continue;
         order.push_back(i);
-        placed[i] = true;
         for (int j = i + 1; j < n; ++j)
         {
-            if (placed[j] || !UEPExp::CStopLayerIterator::equalThreads(blocks[j], blocks[i]))
+            if (!present[j] || !UEPExp::CStopLayerIterator::equalThreads(blocks[j], blocks[i]))
                 continue;
             bool blocked = false;
+            UEPI::CRect rj;
+            blocks[j]->getBoundingRect(rj, true);
             for (int k = i + 1; k < j && !blocked; ++k)
-                blocked = !placed[k] && touches(blocks[j], blocks[k]);
+            {
+                if (!present[k])
+                    continue;
+                UEPI::CRect rk;
+                if (!rj.intersects(blocks[k]->getBoundingRect(rk, true)))
+                    continue;
+                if (pieces[j].empty())
+                    UEPExp::CStopLayerIterator::computeSubRects(blocks[j], pieces[j]);
+                if (pieces[k].empty())
+                    UEPExp::CStopLayerIterator::computeSubRects(blocks[k], pieces[k]);
+                for (const UEPI::CRect& pj : pieces[j])
+                    for (const UEPI::CRect& pk : pieces[k])
+                        blocked = blocked || pj.intersects(pk);
+            }
             if (!blocked)
             {
                 order.push_back(j);
-                placed[j] = true;
+                present[j] = false;
+                moved = true;
             }
         }
     }
+    if (canMove != nullptr)
+        *canMove = moved;
     return order;
 }
 
@@ -1208,6 +1220,157 @@ TEST(UEPIterators, SelectByThreadsKeepsTheRuleOverManyBlocks)
     EXPECT_TRUE(it->selectByThreads(order));
     EXPECT_EQ(order, expected);
     EXPECT_FALSE(std::is_sorted(expected.begin(), expected.end())) << "the case moves blocks";
+}
+
+// The order over a table of designs, each against the rule step by step: blocks at random
+// places, all near one another (touching, or their bounds meeting while no pieces touch), equal
+// threads far apart with others between, long lines crossing, ties (blocks on top of each other,
+// threads equal but for one colour or the number, blocks without stitches), and blocks spread
+// over chained designs. Each design in three draws of its random places.
+TEST(UEPIterators, SelectByThreadsGivesTheRuleOrderWhereverTheBlocksLie)
+{
+    struct SBlock
+    {
+        std::vector<Node> nodes;
+        int threadCutAt = -1; // the node that ends a piece with a thread cut
+        int thread = 0;
+        int number = 0;
+        int red = 0;
+    };
+    using Random = std::function<int(int)>;
+    const struct
+    {
+        const char* what;
+        int count;
+        std::function<SBlock(int, Random&)> make;
+    } designs[] = {
+        {"random places", 300,
+         [](int, Random& r) {
+             const float x = static_cast<float>(r(600)), y = static_cast<float>(r(300));
+             return SBlock{{{x, y, 0}, {x + r(30), y + r(30), 0}, {x + r(60), y - r(20), 0}},
+                           -1,
+                           r(4),
+                           r(2),
+                           0};
+         }},
+        {"all near one another, touching", 300,
+         [](int, Random& r) {
+             const float x = static_cast<float>(r(40)), y = static_cast<float>(r(40));
+             return SBlock{{{x, y, 0}, {x + 3, y + 3, 0}}, -1, r(3), 0, 0};
+         }},
+        {"all near one another, bounds meeting, pieces apart", 300,
+         [](int i, Random& r) {
+             // Two pieces each: one in a row from the left, one in a row from the right, so
+             // that every block's bounds meet every other's while no two pieces touch.
+             const float x = static_cast<float>(3 * i), far = static_cast<float>(2000 - 3 * i);
+             return SBlock{
+                 {{x, 0, 0}, {x + 1, 1, 0}, {far, 500, 0}, {far + 1, 501, 0}}, 1, r(3), 0, 0};
+         }},
+        {"some pieces apart, some touching, bounds all meeting", 300,
+         [](int i, Random& r) {
+             const float x = static_cast<float>(3 * (i % 100)), y = static_cast<float>(r(3) * 2);
+             const float far = static_cast<float>(900 - 3 * (i % 100));
+             return SBlock{
+                 {{x, y, 0}, {x + 1, y + 1, 0}, {far, 300, 0}, {far + 1, 301, 0}}, 1, r(4), 0, 0};
+         }},
+        {"equal threads far apart, others between", 300,
+         [](int, Random& r) {
+             const int thread = r(5);
+             // Threads 0 and 1 far to the left and right; the others anywhere between, some
+             // across both.
+             float x = thread == 0   ? static_cast<float>(r(50))
+                       : thread == 1 ? static_cast<float>(100000 + r(50))
+                                     : static_cast<float>(r(100050));
+             const float reach = r(10) == 0 ? 100000.0f : 20.0f;
+             return SBlock{{{x, 0, 0}, {x + 20, 20, 0}, {x + reach, 0, 0}}, -1, thread, 0, 0};
+         }},
+        {"long lines crossing", 200,
+         [](int i, Random& r) {
+             const float at = static_cast<float>(r(100) * 10);
+             if (i % 2 == 0) // along x: never split into pieces
+                 return SBlock{{{0, at, 0}, {500, at, 0}, {1000, at, 0}}, -1, r(3), 0, 0};
+             return SBlock{{{at, 0, 0}, {at, 500, 0}, {at, 1000, 0}}, -1, r(3), 0, 0};
+         }},
+        {"ties", 300,
+         [](int i, Random& r) {
+             SBlock b;
+             b.thread = r(2);
+             b.number = r(2);
+             b.red = r(2);
+             switch (r(5))
+             {
+             case 0: // on top of another
+                 b.nodes = {{100, 100, 0}, {110, 110, 0}};
+                 break;
+             case 1: // no stitches at all
+                 break;
+             case 2: // jumps only, no design stitch
+                 b.nodes = {{100, 100, 1}, {300, 300, 1}};
+                 break;
+             case 3: // a thread cut as its last stitch: that piece twice
+                 b.nodes = {{120, 100, 0}, {125, 104, 0}, {126, 106, 0}};
+                 b.threadCutAt = 2;
+                 break;
+             default: // side by side, sharing an edge with the next
+                 b.nodes = {{static_cast<float>(10 * (i % 30)), 0, 0},
+                            {static_cast<float>(10 * (i % 30) + 10), 10, 0}};
+             }
+             return b;
+         }},
+    };
+    const char* names[] = {"t0", "t1", "t2", "t3", "t4"};
+    for (const auto& d : designs)
+        for (uint32_t draw = 1; draw <= 3; ++draw)
+        {
+            uint32_t seed = draw * 7919u;
+            Random random = [&seed](int range) {
+                seed = seed * 1103515245u + 12345u;
+                return static_cast<int>((seed >> 16) % static_cast<uint32_t>(range));
+            };
+            // Over three chained designs, so that the walk goes on into the next.
+            CDesign first, second, third;
+            first.setNext(&second);
+            second.setNext(&third);
+            CDesign* parts[] = {&first, &second, &third};
+            std::vector<CStopLayer*> blocks;
+            for (int i = 0; i < d.count; ++i)
+            {
+                const SBlock b = d.make(i, random);
+                auto* layer = new CStopLayer;
+                CStitchCoord* last = nullptr;
+                for (std::size_t k = 0; k < b.nodes.size(); ++k)
+                {
+                    auto* node = new CStitchCoord(b.nodes[k].x, b.nodes[k].y,
+                                                  static_cast<uint8_t>(b.nodes[k].function));
+                    node->setThreadCut(static_cast<int>(k) == b.threadCutAt);
+                    if (last == nullptr)
+                        layer->setFirstNode(node);
+                    else
+                        last->next = node;
+                    last = node;
+                }
+                layer->setName(names[b.thread]);
+                layer->setNumber(b.number == 0 ? "" : "7");
+                layer->setColor3(static_cast<unsigned char>(b.red));
+                // Each design's chain ends at its own last block.
+                CDesign* part = parts[3 * i / d.count];
+                if (part->getFirstLayer() == nullptr)
+                    part->setFirstLayer(layer);
+                else
+                    blocks.back()->setNext(layer);
+                blocks.push_back(layer);
+            }
+            bool expectedMove = false;
+            const std::vector<int> expected = referenceThreadOrder(blocks, &expectedMove);
+            std::vector<int> order;
+            UEPExp::CStopLayerIterator it(&first);
+            EXPECT_EQ(it.selectByThreads(order), expectedMove) << d.what << ", draw " << draw;
+            EXPECT_EQ(order, expected) << d.what << ", draw " << draw;
+            EXPECT_EQ(it.current(), blocks.front()) << "reset to its start";
+            EXPECT_TRUE(expectedMove) << d.what << ": the case moves blocks";
+            first.setNext(nullptr);
+            second.setNext(nullptr);
+        }
 }
 
 TEST(UEPIterators, SimpleStitchIterator)

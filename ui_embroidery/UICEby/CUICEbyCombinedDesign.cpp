@@ -674,16 +674,54 @@ void CUICEbyCombinedDesign::getStitchesRect(UEPI::CRect& rect, UEPI::IDesignElem
     });
 }
 
+CUICEbyCombinedDesign::SStopLayerIndex& CUICEbyCombinedDesign::stopLayerIndex()
+{
+    SStopLayerIndex& index = m_stopLayerIndex;
+    const uint64_t stamp = m_combinedDesign != nullptr ? m_combinedDesign->getStructureStamp() : 0;
+    if (stamp != 0 && stamp == index.stamp && m_combinedDesign == index.design)
+        return index;
+    index.stamp = stamp;
+    index.design = m_combinedDesign;
+    index.stitches.reset();
+    index.firsts.assign(1, 0);
+    if (m_combinedDesign == nullptr)
+        return index;
+    UEPI::CIteratorAccess<UEPI::IStopLayerIterator> layers =
+        m_combinedDesign->createStopLayerIterator();
+    if (layers.get() == nullptr)
+        return index;
+    while (UEPI::IStopLayer* layer = layers->next())
+        index.firsts.push_back(index.firsts.back() + nodeCount(layer));
+    return index;
+}
+
 int CUICEbyCombinedDesign::getStitchCount(UEPI::IDesign* design)
 {
     if (m_combinedDesign == nullptr)
         return 0;
-    return nodeCount(design != nullptr ? design : m_combinedDesign);
+    if (design != nullptr)
+        return nodeCount(design);
+    SStopLayerIndex& index = stopLayerIndex();
+    if (!index.stitches)
+        index.stitches = nodeCount(m_combinedDesign);
+    return *index.stitches;
 }
 
 int CUICEbyCombinedDesign::getStopLayerStitchCount(int layer)
 {
-    return nodeCount(getStopLayer(layer));
+    const std::vector<int64_t>& firsts = stopLayerIndex().firsts;
+    if (layer < 0 || static_cast<std::size_t>(layer) + 1 >= firsts.size())
+        return 0;
+    const auto at = static_cast<std::size_t>(layer);
+    return static_cast<int>(firsts[at + 1] - firsts[at]);
+}
+
+int CUICEbyCombinedDesign::getStitchesBeforeStopLayer(int layer)
+{
+    const std::vector<int64_t>& firsts = stopLayerIndex().firsts;
+    if (layer <= 0)
+        return 0;
+    return static_cast<int>(firsts[std::min(static_cast<std::size_t>(layer), firsts.size() - 1)]);
 }
 
 void CUICEbyCombinedDesign::getStitchPosition(int stitch, int& x, int& y)
@@ -719,20 +757,10 @@ int CUICEbyCombinedDesign::getStopLayerOfStitch(int stitch)
 {
     if (m_combinedDesign == nullptr)
         return 0;
-    UEPI::CIteratorAccess<UEPI::IStopLayerIterator> layers =
-        m_combinedDesign->createStopLayerIterator();
-    if (layers.get() == nullptr)
-        return 0;
-    int index = 0;
-    int64_t nodes = 0;
-    while (UEPI::IStopLayer* layer = layers->next())
-    {
-        nodes += nodeCount(layer);
-        if (nodes > stitch)
-            return index;
-        ++index;
-    }
-    return index;
+    // The first stop layer whose nodes reach past the stitch; the count past the end.
+    const std::vector<int64_t>& firsts = stopLayerIndex().firsts;
+    return static_cast<int>(std::upper_bound(firsts.begin() + 1, firsts.end(), int64_t{stitch}) -
+                            (firsts.begin() + 1));
 }
 
 int CUICEbyCombinedDesign::getDesignOfStopLayer(int layer)
@@ -775,19 +803,7 @@ int CUICEbyCombinedDesign::getFirstStopLayerOfDesign(int design)
 
 int CUICEbyCombinedDesign::getFirstStitchOfStopLayer(int layer)
 {
-    int first = 0;
-    if (m_combinedDesign != nullptr)
-    {
-        UEPI::CIteratorAccess<UEPI::IStopLayerIterator> layers =
-            m_combinedDesign->createStopLayerIterator();
-        for (int index = 0; layers.get() != nullptr && index < layer; ++index)
-        {
-            UEPI::IStopLayer* each = layers->next();
-            if (each == nullptr)
-                break;
-            first += nodeCount(each);
-        }
-    }
+    const int first = getStitchesBeforeStopLayer(layer);
     const int start = findStartStitch(first, true);
     return start != -1 ? start : first;
 }

@@ -614,6 +614,9 @@ public:
     int getStitchCount(UEPI::IDesign* design);
     // Nodes of that stop layer, 0 when it does not exist.
     int getStopLayerStitchCount(int layer);
+    // The nodes of the stop layers before that one (all of them past the end, none for an index
+    // of 0 or less).
+    int getStitchesBeforeStopLayer(int layer);
     // The position of the node with that stitch index; 0, 0 when there is none.
     void getStitchPosition(int stitch, int& x, int& y);
     // In hoop-position mode (outside stop-layer mode) the centre of the selected design, else
@@ -921,6 +924,19 @@ private:
     int32_t m_borderStartX = 0;
     int32_t m_borderStartY = 0;
     int32_t m_fitsInHoop = -1;
+    // Where each stop layer's nodes begin among the nodes of all stop layers (one entry more than
+    // there are stop layers, the last their sum), and the stitch walk's node count once known:
+    // counted again when the design's structure stamp changes, so a stitch update during a
+    // stitch-out finds its stop layer by a binary search instead of counting every block.
+    struct SStopLayerIndex
+    {
+        uint64_t stamp = 0;
+        UEPI::ICombinedDesign* design = nullptr;
+        std::vector<int64_t> firsts;
+        std::optional<int> stitches;
+    };
+    SStopLayerIndex m_stopLayerIndex;
+    SStopLayerIndex& stopLayerIndex();
     bool m_artisticView = true;
     bool m_hoopPositionMode = false;
     bool m_stopLayerMode = false;

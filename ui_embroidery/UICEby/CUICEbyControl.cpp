@@ -881,8 +881,7 @@ CUICEbyControl::CModelLayerRemainingStitches::currentLayer()
     if (design == nullptr)
         return layer;
     const int index = design->getStopLayerOfStitch(m_control->getCurrentStitchIndex());
-    for (int i = 0; i < index; ++i)
-        layer.first += design->getStopLayerStitchCount(i);
+    layer.first = design->getStitchesBeforeStopLayer(index);
     layer.count = design->getStopLayerStitchCount(index);
     return layer;
 }

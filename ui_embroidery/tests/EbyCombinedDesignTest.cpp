@@ -11,6 +11,9 @@
 // is split by jumps. The expected node indices below count those jumps.
 #include "ui_embroidery/tests/EbyDesignTestSupport.h"
 
+#include "embroidery/UEPExp/CStitchCoord.h"
+#include "embroidery/UEPExp/CStopLayer.h"
+#include "embroidery/UEPI/CTransformation.h"
 #include "embroidery/UEPI/ILetteringData.h"
 #include "embroidery/UEPI/IStopLayer.h"
 #include "embroidery/UEPI/IThreadData.h"
@@ -30,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -315,6 +320,97 @@ TEST_F(EbyCombinedDesign, DesignsFitByTheirCornersOrElseByEveryStitchAndTheAnswe
     addStitches(diamond);
     addStitches({{10, 100, 0}, {30, 300, 0}});
     EXPECT_EQ(fits(), Answer(false, 1)) << "one stitch outside";
+}
+
+// The stop layer of a stitch, a stop layer's first stitch, node count and the nodes before it,
+// and the stitch count, answered from the table the model keeps, are what counting the blocks
+// answers, over designs changed in turn behind the model's back: none, motifs and stitch lists,
+// an empty block and one behind it (the stitch walk ends at the empty one, the blocks go on),
+// a removal, the combining of equal threads, a move (which strips the jumps), none again.
+TEST_F(EbyCombinedDesign, StopLayerTableAnswersAsCountingTheBlocks)
+{
+    selectRectangularHoop(1000, 1000);
+    const struct
+    {
+        const char* what;
+        std::function<void(UEPExp::CCombinedDesign&)> change;
+    } steps[] = {
+        {"no design", [](UEPExp::CCombinedDesign&) {}},
+        {"a motif",
+         [](UEPExp::CCombinedDesign& c) { UEPTest::load(c, ebytest::motifBytes("Heart.exp")); }},
+        {"a stitch list with a long move behind it",
+         [](UEPExp::CCombinedDesign& c) {
+             c.addDesignFromIterator(
+                 ebytest::stitchList({{10, 10, 0}, {20, 10, 0}, {400, 10, 0}, {410, 20, 0}}), 0);
+         }},
+        {"two motifs in front",
+         [](UEPExp::CCombinedDesign& c) {
+             UEPTest::load(c, ebytest::motifBytes("Flower.exp"));
+             UEPTest::load(c, ebytest::motifBytes("Star.exp"));
+         }},
+        {"an empty block and one behind it",
+         [](UEPExp::CCombinedDesign& c) {
+             UEPExp::CStopLayer* last = c.getFirstDesign()->getFirstLayer();
+             while (last->getNext() != nullptr)
+                 last = last->getNext();
+             auto* empty = new UEPExp::CStopLayer;
+             auto* behind = new UEPExp::CStopLayer;
+             behind->setFirstNode(new UEPExp::CStitchCoord(30, 30, 0));
+             empty->setNext(behind);
+             last->setNext(empty);
+         }},
+        {"the first design removed",
+         [](UEPExp::CCombinedDesign& c) { c.removeDesign(c.getFirstDesign()->getId()); }},
+        {"equal threads combined", [](UEPExp::CCombinedDesign& c) { c.combineEqualColours(); }},
+        {"moved",
+         [](UEPExp::CCombinedDesign& c) {
+             UEPI::CTransformation move;
+             move.tx = 5;
+             c.applyTransformation(move);
+         }},
+        {"cleared", [](UEPExp::CCombinedDesign& c) { c.clear(); }},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        onUIThread([&] { step.change(combined()); });
+        onDesign([&](Design& d) {
+            // Counted block by block, as each stop layer's nodes lie in the walk.
+            std::vector<int> counts;
+            UEPI::CIteratorAccess<UEPI::IStopLayerIterator> layers =
+                combined().createStopLayerIterator();
+            while (UEPI::IStopLayer* layer = layers->next())
+                counts.push_back(layer->createStitchIterator()->getCount());
+            const int layerCount = static_cast<int>(counts.size());
+            auto before = [&](int layer) {
+                int first = 0;
+                for (int i = 0; i < std::min(layer, layerCount); ++i)
+                    first += counts[static_cast<std::size_t>(i)];
+                return first;
+            };
+            auto layerOf = [&](int stitch) {
+                int nodes = 0;
+                for (int i = 0; i < layerCount; ++i)
+                    if ((nodes += counts[static_cast<std::size_t>(i)]) > stitch)
+                        return i;
+                return layerCount;
+            };
+            const int stitches = combined().createStitchIterator()->getCount();
+            EXPECT_EQ(d.getStitchCount(nullptr), stitches);
+            for (int stitch = -2; stitch <= before(layerCount) + 2; ++stitch)
+                ASSERT_EQ(d.getStopLayerOfStitch(stitch), layerOf(stitch)) << "stitch " << stitch;
+            for (int layer = -1; layer <= layerCount + 1; ++layer)
+            {
+                SCOPED_TRACE("stop layer " + std::to_string(layer));
+                const bool exists = layer >= 0 && layer < layerCount;
+                EXPECT_EQ(d.getStopLayerStitchCount(layer),
+                          exists ? counts[static_cast<std::size_t>(layer)] : 0);
+                EXPECT_EQ(d.getStitchesBeforeStopLayer(layer), before(layer));
+                const int start = d.findStartStitch(before(layer), true);
+                EXPECT_EQ(d.getFirstStitchOfStopLayer(layer), start != -1 ? start : before(layer));
+            }
+        });
+    }
 }
 
 // Three designs of one stop layer each:

@@ -86,6 +86,7 @@ public:
         return m_real.recalculateStitchData(callback);
     }
     bool combineEqualColours() override { return m_real.combineEqualColours(); }
+    uint64_t getStructureStamp() override { return m_real.getStructureStamp(); }
     void setName(const char* name) override { m_real.setName(name); }
     void applyTransformation(const UEPI::CTransformation& transformation) override
     {
