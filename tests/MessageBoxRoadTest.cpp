@@ -30,6 +30,7 @@
 #include "ui_app/UICKR7/CUIWinClock.h"
 #include "ui_framework/UIF/CUIFCardDeck.h"
 #include "ui_framework/UIF/CUIFDialog.h"
+#include "ui_framework/UIF/CUIFSimpleTextPresentationModel.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,39 @@ protected:
         if (top == nullptr)
             return {};
         return UICKR7::CWindowDump::widgets(dynamic_cast<UIF::CUIFWidget*>(top->getFirstChild()));
+    }
+    // Boots the machine again with a card whose autorun script runs two branches side by side:
+    // one asks for a box ("Under the flood") and, once the user has confirmed it, sets the
+    // favourite function to 9; the other changes the parameter without end, the given number of
+    // changes a run, to a and to b in turn.
+    void bootWithFloodScript(const char* parameter, int a, int b, int changes)
+    {
+        const auto change = [](std::ostringstream& out, const char* name, int value) {
+            out << "<Element TYPE=\"CCmdPARChangeParameter\"><ParamName>\"" << name
+                << "\"</ParamName><ParamValue TYPE=\"VARIANT\"><VARIANT_TYPE>2</VARIANT_TYPE>"
+                << "<VARIANT_VALUE>" << value << "</VARIANT_VALUE></ParamValue></Element>";
+        };
+        std::ostringstream script;
+        script << "<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"1\">"
+               << "<Element TYPE=\"CCmdParallel\"><Command1 TYPE=\"CCmdComposite\">"
+               << "<Commands SIZE=\"2\"><Element TYPE=\"CCmdUICMessageBox\"><BoxType>1</BoxType>"
+               << "<Text>\"Under the flood\"</Text><RequestedResult>1</RequestedResult></Element>";
+        change(script, "TAV_FAVORITE_FUNCTION", 9);
+        script << "</Commands></Command1><Command2 TYPE=\"CCmdRepeat\"><RepeatCount>0</RepeatCount>"
+               << "<AbortOnFailure>0</AbortOnFailure><CommandRepeat TYPE=\"CCmdComposite\">"
+               << "<Commands SIZE=\"" << changes << "\">";
+        for (int i = 0; i < changes; ++i)
+            change(script, parameter, i % 2 == 0 ? a : b);
+        script << "</Commands></CommandRepeat></Command2></Element></Commands></CCmdComposite>\r\n"
+               << "</OBJECT>\r\n";
+        const std::filesystem::path data(WinFolders::getDataFolder());
+        std::ofstream(data / "V" / "flood.xml", std::ios::trunc) << script.str();
+        std::filesystem::create_directories(data / "PC_CARD" / "AppData");
+        std::ofstream(data / "PC_CARD" / "AppData" / "autorun.xml", std::ios::trunc)
+            << "<OBJECT>\n<autorunner ID=\"1 \" VERSION=\"0 \">\n<MainMode>\"\"</MainMode>\n"
+               "<SubMode>\"\"</SubMode>\n<Script>\"flood.xml\"</Script>\n"
+               "</autorunner>\n</OBJECT>\n";
+        restartMachine();
     }
     static float lastValue(int id)
     {
@@ -259,32 +293,7 @@ TEST_F(MessageBoxRoad, TheClockKeyboardClosesOnItsOkAndEscAndThePopupKeysActAfte
 // holds no more than its share for messages.
 TEST_F(MessageBoxRoad, AScriptsBoxShowsAndIsAnsweredUnderAFloodOfParameterChanges)
 {
-    const auto change = [](std::ostringstream& out, const char* name, int value) {
-        out << "<Element TYPE=\"CCmdPARChangeParameter\"><ParamName>\"" << name
-            << "\"</ParamName><ParamValue TYPE=\"VARIANT\"><VARIANT_TYPE>2</VARIANT_TYPE>"
-            << "<VARIANT_VALUE>" << value << "</VARIANT_VALUE></ParamValue></Element>";
-    };
-    std::ostringstream script;
-    script << "<OBJECT>\r\n<CCmdComposite ID=\"0\"><Commands SIZE=\"1\">"
-           << "<Element TYPE=\"CCmdParallel\"><Command1 TYPE=\"CCmdComposite\">"
-           << "<Commands SIZE=\"2\"><Element TYPE=\"CCmdUICMessageBox\"><BoxType>1</BoxType>"
-           << "<Text>\"Under the flood\"</Text><RequestedResult>1</RequestedResult></Element>";
-    change(script, "TAV_FAVORITE_FUNCTION", 9);
-    script << "</Commands></Command1><Command2 TYPE=\"CCmdRepeat\"><RepeatCount>0</RepeatCount>"
-           << "<AbortOnFailure>0</AbortOnFailure><CommandRepeat TYPE=\"CCmdComposite\">"
-           << "<Commands SIZE=\"50\">";
-    for (int i = 0; i < 50; ++i)
-        change(script, "SEW_SPEED_LIMIT", i % 2 == 0 ? 600 : 900);
-    script << "</Commands></CommandRepeat></Command2></Element></Commands></CCmdComposite>\r\n"
-           << "</OBJECT>\r\n";
-    const std::filesystem::path data(WinFolders::getDataFolder());
-    std::ofstream(data / "V" / "flood.xml", std::ios::trunc) << script.str();
-    std::filesystem::create_directories(data / "PC_CARD" / "AppData");
-    std::ofstream(data / "PC_CARD" / "AppData" / "autorun.xml", std::ios::trunc)
-        << "<OBJECT>\n<autorunner ID=\"1 \" VERSION=\"0 \">\n<MainMode>\"\"</MainMode>\n"
-           "<SubMode>\"\"</SubMode>\n<Script>\"flood.xml\"</Script>\n"
-           "</autorunner>\n</OBJECT>\n";
-    restartMachine();
+    bootWithFloodScript("SEW_SPEED_LIMIT", 600, 900, 50);
     ASSERT_TRUE(settle([] { return PegWindow::getModalRunCount() == 1; }, 10000))
         << "the script's box shows";
     const float before = favourite();
@@ -296,6 +305,63 @@ TEST_F(MessageBoxRoad, AScriptsBoxShowsAndIsAnsweredUnderAFloodOfParameterChange
     const float limit = speedLimitNow();
     EXPECT_TRUE(limit == 600.0f || limit == 900.0f) << limit;
     OMThread* window = getWinThread();
+    EXPECT_EQ(window->getLateRefusedCount(), 0u);
+    EXPECT_LE(window->getLateHighWaterMark(), window->getLateSize() - window->getLateSize() / 4);
+}
+
+// The window thread's queue full for real: a card's autorun script changes the clock's display
+// format without end (0 and 1 in turn, 200 changes a run, 4,000 a tick), which the window thread
+// formats the clock's text for at each change, slower than the script changes it; the script's
+// other branch asks for a box. Under that flood the box shows with its text, the user's OK
+// reaches the script, which goes on to set the favourite, and the user's own change of a
+// parameter (the clock popup's alarm switch) arrives. The ring reached its size, the flood's
+// changes waited merged behind it (each receiver's one state in one place), and nothing kept was
+// refused.
+TEST_F(MessageBoxRoad, TheBoxAndTheUsersChangeArriveWhileAScriptKeepsTheWindowQueueFull)
+{
+    bootWithFloodScript("TAV_CLOCK_DISPLAY_FORMAT", 0, 1, 200);
+    OMThread* window = getWinThread();
+    ASSERT_TRUE(settle([] { return PegWindow::getModalRunCount() == 1; }, 10000))
+        << "the script's box shows";
+    // The box's text is its panel's ("_box") model's.
+    std::string text;
+    onWin([&] {
+        for (UIF::CUIFWidget* widget : topDialogWidgets())
+            if (std::string(widget->getStyleClass() ? widget->getStyleClass() : "") == "_box")
+                if (auto* model =
+                        dynamic_cast<UIF::CUIFSimpleTextPresentationModel*>(widget->getModel()))
+                    text = model->getTextProvider()->getText();
+    });
+    EXPECT_EQ(text, "Under the flood");
+    touchScreen(kBoxEsc.x, kBoxEsc.y);
+    EXPECT_TRUE(settle([&] { return favourite() == 9.0f; }, 10000))
+        << "the OK reached the script, which went on";
+    EXPECT_EQ(boxesOpen(), 0u);
+
+    // The clock popup (40 widgets, the topmost dialog) and its alarm switch (widget 19).
+    const auto alarmOn = [] {
+        const PARI::CParameterPtr last =
+            PARI::CMsgPARParameterChanged::getLastParameter(PARI::TAV_CLOCK_ALARM_ACTIVE);
+        const PARI::CVariant* value = last.isNull() ? nullptr : last->getValue(PARI::TEMP, true);
+        return value != nullptr && value->isBool() && value->getBool();
+    };
+    const bool wasOn = alarmOn();
+    touchScreen(kSewingClock.x, kSewingClock.y);
+    ASSERT_TRUE(settle([] { return topDialogWidgets().size() == 40; })) << "no clock popup";
+    PegPoint alarmSwitch{-1, -1};
+    onWin([&] {
+        const PegRect root = UICUtil::getWindowRoot()->mReal;
+        const PegRect r = topDialogWidgets().at(18)->mReal;
+        alarmSwitch = PegPoint{static_cast<int16_t>((r.left + r.right) / 2 - root.left),
+                               static_cast<int16_t>((r.top + r.bottom) / 2 - root.top)};
+    });
+    touchScreen(alarmSwitch.x, alarmSwitch.y);
+    EXPECT_TRUE(settle([&] { return alarmOn() != wasOn; })) << "the alarm switch's change";
+    touchScreen(kBoxEsc.x, kBoxEsc.y);
+    EXPECT_TRUE(settle([] { return topDialogWidgets().empty(); })) << "the popup's ESC";
+
+    EXPECT_EQ(window->getHighWaterMark(), window->getQueueSize()) << "the ring was never full";
+    EXPECT_GT(window->getRefusedCount(), 0u);
     EXPECT_EQ(window->getLateRefusedCount(), 0u);
     EXPECT_LE(window->getLateHighWaterMark(), window->getLateSize() - window->getLateSize() / 4);
 }

@@ -139,7 +139,9 @@ void CSubSystemRunner::onFatalError()
 
 void CSubSystemRunner::post(OMEvent* event)
 {
-    const bool sent = send(event);
+    // A step of the start or the end waits behind a full queue: a flood on the subsystem's
+    // thread delays its step, it does not end the machine.
+    const bool sent = sendKept(event);
     TCSI_ASSERT(sent);
 }
 

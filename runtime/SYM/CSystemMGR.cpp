@@ -361,7 +361,8 @@ void CSystemMGR::buildStatechart()
 
 void CSystemMGR::post(OMEvent* event)
 {
-    const bool sent = send(event);
+    // As a subsystem's step: it waits behind a full queue.
+    const bool sent = sendKept(event);
     TCSI_ASSERT(sent);
 }
 

@@ -59,7 +59,8 @@ CCmdExecuter::~CCmdExecuter()
 
 void CCmdExecuter::post(OMEvent* event)
 {
-    const bool accepted = send(event);
+    // As a command's step: it waits behind a full queue.
+    const bool accepted = sendKept(event);
     TCSI_ASSERT(accepted);
 }
 

@@ -18,7 +18,9 @@ void ICmdCB::CAsyncNotifier::post(bool successful)
 {
     OMEvent* event =
         successful ? static_cast<OMEvent*>(&m_successful) : static_cast<OMEvent*>(&m_failed);
-    const bool accepted = send(event);
+    // The end of a command waits behind a full queue, as its steps do: a flood on the script's
+    // thread slows the script, it does not end the machine.
+    const bool accepted = sendKept(event);
     TCSI_ASSERT(accepted);
 }
 

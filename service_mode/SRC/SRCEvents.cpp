@@ -25,7 +25,7 @@ CMEMORYPOOL_DEFINE(evSRCenterTestMode, 16)
 
 void postEvent(OMReactive& receiver, OMEvent* event)
 {
-    TCSI_ASSERT_TEXT(receiver.send(event), "SRC: event refused");
+    TCSI_ASSERT_TEXT(receiver.sendKept(event), "SRC: event refused");
 }
 
 } // namespace SRC

@@ -72,7 +72,7 @@ int32_t patternTypeOf(USP::AElement* pattern)
 
 template <class Event, class... Args> void post(CStitchManager& manager, Args... args)
 {
-    const bool sent = manager.send(new Event(args...));
+    const bool sent = manager.sendKept(new Event(args...));
     TCSI_ASSERT_TEXT(sent, "a stitch manager event could not be queued");
 }
 

@@ -190,7 +190,7 @@ bool CSwcModeChanger::readConfiguration()
 
 template <class Event> void CSwcModeChanger::post(Event* event)
 {
-    const bool sent = send(event);
+    const bool sent = sendKept(event);
     TCSI_ASSERT_TEXT(sent, "a mode changer event could not be queued");
 }
 

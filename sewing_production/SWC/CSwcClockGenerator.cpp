@@ -144,7 +144,7 @@ void CSwcClockGenerator::setRelativeWindowActive(bool active)
 
 void CSwcClockGenerator::valueFromLMSReceived()
 {
-    const bool sent = send(new evSWCValueFromLMSReceived());
+    const bool sent = sendKept(new evSWCValueFromLMSReceived());
     TCSI_ASSERT(sent);
 }
 

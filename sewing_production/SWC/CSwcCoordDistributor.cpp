@@ -230,7 +230,7 @@ template <class Event> void CSwcCoordDistributor::postSinglePending()
 {
     if (Event::getNrOfInstances() > 0)
         return;
-    const bool sent = OMReactive::send(new Event());
+    const bool sent = OMReactive::sendKept(new Event());
     TCSI_ASSERT(sent);
 }
 

@@ -132,7 +132,7 @@ bool CSwcLMSSensorCB::setSensorActive(bool on, bool waitForLMSValue)
 
 void CSwcLMSSensorCB::post(OMEvent* event)
 {
-    const bool sent = send(event);
+    const bool sent = sendKept(event);
     TCSI_ASSERT(sent);
 }
 

@@ -102,7 +102,7 @@ void CSwcLMSUpdater::buildStatechart()
 
 void CSwcLMSUpdater::post(OMEvent* event)
 {
-    const bool sent = send(event);
+    const bool sent = sendKept(event);
     TCSI_ASSERT(sent);
 }
 

@@ -312,7 +312,7 @@ CUICSewControl::CDriveStartDelayer::CDriveStartDelayer(CUICSewControl* control, 
 
 void CUICSewControl::CDriveStartDelayer::start()
 {
-    const bool queued = send(new evUICSewEscape());
+    const bool queued = sendKept(new evUICSewEscape());
     TCSI_ASSERT(queued);
 }
 

@@ -371,7 +371,7 @@ void CUIManualIncrementEncoder::receive(const MIEI::CMsgMIEEncoderValueChanged& 
     if (evUICUtilMIEValueChanged::getPoolUsedCount() >= kMaxPendingEvents)
         return;
     m_ticksPerRotation = static_cast<float>(message.getTicksPerRotation());
-    const bool queued = send(new evUICUtilMIEValueChanged(message.getDelta()));
+    const bool queued = sendKept(new evUICUtilMIEValueChanged(message.getDelta()));
     TCSI_ASSERT_TEXT(queued, "the encoder's burst event could not be queued");
 }
 

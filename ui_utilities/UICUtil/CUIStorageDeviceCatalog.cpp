@@ -467,7 +467,8 @@ void CUIStorageDeviceCatalog::buildStates()
 
 void CUIStorageDeviceCatalog::post(OMEvent* event)
 {
-    if (!send(event))
+    // Its steps wait behind a full queue, as every reactive's own step does.
+    if (!sendKept(event))
         TCSI_FAIL("storage-device catalog: event refused");
 }
 
