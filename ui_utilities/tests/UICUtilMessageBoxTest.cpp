@@ -536,6 +536,9 @@ TEST_F(UICUtilMessageBoxTest, ARequestNobodyCanQueueIsAnsweredNotConfirmedAndLea
         EXPECT_TRUE(onTiny->resolveRelations());
         onTiny->initialize(UICI::CUIConfirmation::create(nullptr));
     });
+    // A start that overtakes the initialisation's own confirmation is not taken: wait for it.
+    OXF::waitAllIdle();
+    ASSERT_STREQ(onTiny->getCurrentStateName(), "initialized");
     onTiny->start();
     OXF::waitAllIdle();
     ASSERT_STREQ(onTiny->getCurrentStateName(), "CUIMsgBusMsgBox_started");
