@@ -38,7 +38,10 @@
 // the two stitches two to a row, and the locked snapshot: the combination's selected pattern,
 // the zigzag, drawn in the grey box while the lock key is greyed, its first stitch marked by the
 // green square in the stitch display and in the snapshot (the controller stands at the pattern's
-// start jump; the marker once missing there was redrawn and checked by eye).
+// start jump; the marker once missing there was redrawn and checked by eye). The tension and
+// pressure keys, and the two pages' icons, were drawn again when the tension picture became the
+// thread between two discs, under the key's value, and the pressure picture the foot with one
+// arrow at its left: only those pictures changed.
 #include "tests/RoadTestSupport.h"
 #include "tests/ShownWidgetTools.h"
 #include "tests/T52UserInterfaceTools.h"

@@ -347,9 +347,9 @@ int CUIFHTMLPanel::CItemDefault::parseElement(const char* text, int length)
             break;
         // Blanks between a link (or bold or font text, a picture, a text) and the text that
         // follows it on its line part two words: one blank stays ("Stitch width and ...").
-        if (auto* text = dynamic_cast<CItemText*>(child);
-            text != nullptr && position > blanks && !getChildren().empty() &&
-            flowsInLine(*getChildren().back()))
+        if (auto* text = dynamic_cast<CItemText*>(child); text != nullptr && position > blanks &&
+                                                          !getChildren().empty() &&
+                                                          flowsInLine(*getChildren().back()))
             text->keepLeadingBlank();
         addChild(child);
         position += consumed;

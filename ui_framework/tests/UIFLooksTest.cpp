@@ -301,7 +301,9 @@ TEST(UIFFonts, AWrappedTextKeepsEveryCharacterOnce)
         {"abcdefg hi", 30, {"abcdefg", "hi"}},
         // The texts the machine shows: a path and a message on the log page.
         {"from v:\\USC1.xml", 42, {"from", "v:\\", "USC1.xml"}},
-        {"Params.oba read from V:\\Params.oba", 60, {"Params.oba", "read from", "V:\\", "Params.oba"}},
+        {"Params.oba read from V:\\Params.oba",
+         60,
+         {"Params.oba", "read from", "V:\\", "Params.oba"}},
     };
     for (const Case& c : cases)
     {
