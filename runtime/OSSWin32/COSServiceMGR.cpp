@@ -84,8 +84,14 @@ void COSServiceMGR::getHeapUsage(unsigned& total, unsigned& used)
         return;
     const uint64_t physical = static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize);
     const uint64_t free = static_cast<uint64_t>(freePages) * static_cast<uint64_t>(pageSize);
+    const uint64_t inUse = free < physical ? physical - free : 0;
     total = clampBytes(physical);
-    used = clampBytes(free < physical ? physical - free : 0);
+    // A host larger than the query's range keeps the share in use: the used figure is scaled
+    // with the total, in kilobytes (below 2^22 times 2^38 for any host under 256 TB).
+    if (physical > total)
+        used = static_cast<unsigned>(inUse / 1024u * (total / 1024u) / (physical / 1024u) * 1024u);
+    else
+        used = static_cast<unsigned>(inUse);
 }
 
 void COSServiceMGR::getOsVersionText(std::string& out)

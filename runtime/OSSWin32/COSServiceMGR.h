@@ -3,8 +3,9 @@
 // processor's atomics; 16-bit counters and every index ring share one process-wide lock, so
 // each such operation is atomic with respect to all others. The heap figures are the host's: its
 // physical memory as the total and what of it is not free as used, in bytes as the 32-bit query
-// carries them (a host with 4 GiB or more reports 4 GiB less one kilobyte, the
-// largest whole number of kilobytes the query can carry). Any thread.
+// carries them: a host with 4 GiB or more reports 4 GiB less one kilobyte, the largest whole
+// number of kilobytes the query can carry, and the used figure scaled alike, so the share in use
+// stays the host's. Any thread.
 #pragma once
 
 #include "runtime/OSSI/IOSServiceMGR.h"

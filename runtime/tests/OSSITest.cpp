@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
@@ -63,6 +65,12 @@ TEST_F(OSServices, TheHeapFiguresAreTheHostsMemoryAndWhatOfItIsInUse)
     EXPECT_EQ(total, std::min<uint64_t>(host, 4294966272u));
     EXPECT_GT(used, 0u);
     EXPECT_LE(used, total);
+    // The share in use is the host's, within the host's changes between the two readings (the
+    // kernel's free pages move all the time: 5 points of room).
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long freePages = ::sysconf(_SC_AVPHYS_PAGES);
+    const double hostShare = 1.0 - static_cast<double>(freePages) / static_cast<double>(pages);
+    EXPECT_NEAR(static_cast<double>(used) / total, hostShare, 0.05);
     // The largest whole number of kilobytes in 32 bits is 4,194,303 KB.
     struct Case
     {
