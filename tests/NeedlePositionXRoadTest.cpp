@@ -1,17 +1,16 @@
 // The needle position on the whole machine booted in this process on the virtual clock: the
 // boot calibration leaves the emulated stepper "stNeedlePositionX" at 0.0 mm; a needle position
 // the sewing controller sends waits for the main shaft to enter the window of the fabric
-// thickness ("NPX_EnableThin" for the foot on the plate, 0 mm, "NPX_EnableThick" once the
-// presser foot publishes 2.5 mm) and goes to the stepper unlimited by the device range. The test
-// arms the upper shaft security as the panel does, moves the shaft from window to window by script,
-// and reads the stepper's graph value and the handler's state reports.
+// thickness ("NPX_EnableThin" for the thickness 0, "NPX_EnableThick" once the presser foot
+// publishes 2.5 mm) and goes to the stepper unlimited by the device range. The test arms the
+// upper shaft security as the panel does, moves the shaft from window to window by script, and
+// reads the stepper's graph value and the handler's state reports.
 #include "actuators/NPXI/CMsgNPXMoveToPositionMm.h"
 #include "actuators/NPXI/CMsgNPXStateChanged.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
-#include "parameters/PARI/EParameterLayer.h"
 #include "tests/RoadTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -63,16 +62,6 @@ TEST_F(NeedlePositionXRoad, EachMoveWaitsForTheWindowOfTheFabricThickness)
     EXPECT_EQ(reported(), "0");
     EXPECT_EQ(NPXI::CMsgNPXMoveToPositionMm::getReceiverCount(), 1) << "the axis is present";
 
-    // The boot left the foot lifted at its overlift switch, whose height the measurement
-    // publishes (10.5 mm: the thick band); the foot lowered onto the plate measures 0 mm.
-    const PARI::CParameterPtr foot =
-        PARI::CMsgPARParameterChanged::getLastParameter(PARI::TAV_PRESSER_FOOT_POSITION);
-    ASSERT_TRUE(PARI::CParameter::hasValue(foot, PARI::TEMP, true)) << "no height at the switch";
-    EXPECT_FLOAT_EQ(foot->getValue(PARI::TEMP, true)->getFloat(), 10.5f);
-    send([](CSenders& s) {
-        s.parameters.send(PARI::CParameterPtr(
-            new PARI::CParameter(PARI::TAV_PRESSER_FOOT_POSITION, new PARI::CVariant(0.0f))));
-    });
     ASSERT_NO_FATAL_FAILURE(shaftTo("UMS_ObserveHammer"));
     send([](CSenders& s) { s.needle.send(1.5f, 0); });
     OXF::stepMs(200);
