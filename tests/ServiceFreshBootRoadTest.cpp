@@ -5,8 +5,7 @@
 // - "3", then "a": page 3a's presser-foot field shows the foot's height, and "3", then "b": page
 //   3b's "mm" field shows it too. The stepper's calibration at boot lifts the foot past its
 //   overlift switch, which references the measurement, and the measurement publishes the height
-//   it reads there; the fields show it as "%.2f". The needle's thickness band, chosen by the
-//   same value, is the one the value lies in.
+//   it reads there; the fields show it as "%.2f".
 // - The machine information's "Memory KB:" (page 1b, and the setup machine page) shows the
 //   host's memory: the host's total as /proc/meminfo lists it, in kilobytes, at most the
 //   4,194,303 KB the 32-bit query carries.
