@@ -387,6 +387,9 @@ function(t52_add_appdata tgt)
   add_custom_target(appdata ALL
     COMMAND ${CMAKE_COMMAND} -E remove_directory ${CMAKE_BINARY_DIR}/AppData.new
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/data ${CMAKE_BINARY_DIR}/AppData.new
+    # The folder a production line puts PTConfig.xml into (drive V:'s PC_CARD), empty as built:
+    # the source tree keeps no empty folders.
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/AppData.new/V/PC_CARD
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_BINARY_DIR}/AppData.new ${CMAKE_BINARY_DIR}/AppData
     COMMAND ${CMAKE_COMMAND} -E remove_directory ${CMAKE_BINARY_DIR}/AppData.new
     COMMENT "Assembling the data folder AppData")

@@ -1,5 +1,6 @@
 // The whole machine booted in this process on the virtual clock, in a fresh copy of the data
-// folder: with the shipped sample configuration in V/PC_CARD/PTConfig.xml (home IdleProduction;
+// folder: with the shipped sample configuration copied into V/PC_CARD/PTConfig.xml by the
+// recipe of data/README.md, run as written on the copy (home IdleProduction;
 // steps TestMainMotor, TestStartStopUnit not offered, CalibrateMainMotor) the start-up
 // investigation finds production test and the machine starts in ProductionTest/IdleProduction,
 // where the service subsystem publishes every step's status; the operator's page asks for a step
@@ -20,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -84,11 +87,28 @@ protected:
             t52process::terminateMachine();
     }
 
+    // The recipe of data/README.md as a production line runs it, on this copy of the data folder
+    // in place of the build's: the one line that copies the sample into drive V:'s PC_CARD.
     void putSampleConfiguration()
     {
-        fs::create_directories(m_machine.data() / "V" / "PC_CARD");
-        fs::copy_file(m_machine.data() / "ProductionTest" / "PTConfig.xml",
-                      m_machine.data() / "V" / "PC_CARD" / "PTConfig.xml");
+        const char* source = std::getenv("T52_SOURCE_DIR");
+        ASSERT_NE(source, nullptr) << "T52_SOURCE_DIR unset";
+        std::ifstream readme(fs::path(source) / "data" / "README.md");
+        const std::string builtFolder = "build/AppData";
+        std::string recipe;
+        for (std::string line; std::getline(readme, line);)
+            if (line.find("cp " + builtFolder + "/ProductionTest/PTConfig.xml") !=
+                std::string::npos)
+                recipe = line;
+        ASSERT_FALSE(recipe.empty()) << "no production-test recipe in data/README.md";
+        for (size_t at = recipe.find(builtFolder); at != std::string::npos;
+             at = recipe.find(builtFolder, at))
+        {
+            recipe.replace(at, builtFolder.size(), m_machine.data().string());
+            at += m_machine.data().string().size();
+        }
+        ASSERT_EQ(std::system(recipe.c_str()), 0) << recipe;
+        ASSERT_TRUE(fs::is_regular_file(m_machine.data() / "V" / "PC_CARD" / "PTConfig.xml"));
     }
 
     // Boots as t52process::bootMachine does, with the recorder on the bus from the first tick
@@ -151,7 +171,7 @@ protected:
 
 TEST_F(ProductionTestRoad, TheSampleStartsProductionTestAndOkAsksForTheNextOfferedStep)
 {
-    putSampleConfiguration();
+    ASSERT_NO_FATAL_FAILURE(putSampleConfiguration());
     ASSERT_NO_FATAL_FAILURE(boot());
     ASSERT_TRUE(m_registeredBeforeTheFirstMode);
     EXPECT_EQ("4/4", lastSystemMode()); // ProductionTest/IdleProduction

@@ -15,7 +15,9 @@
 // with the zigzag's thread tension 0.5, shown as "5.0" (the sewing controller publishes each
 // loaded stitch's tension, so the tension button shows); on the first two the function bar's
 // feed-dog key offers to lower the feed dog, which the machine's set "MAC" has raised. The
-// clock reads 09:05.
+// clock reads 09:05. The three were drawn again when the tension key's picture became the thread
+// between two discs, under its "5.0", and the pressure key's the foot with one arrow at its left,
+// under its "50": only those keys changed.
 #include "tests/ShownWidgetTools.h"
 #include "tests/XServerWindowTools.h"
 

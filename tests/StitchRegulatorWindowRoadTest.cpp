@@ -42,6 +42,9 @@
 // message the test sent, and looked at; stable over runs, the clock being virtual). The wide list
 // (selection type 2, a folder of folders) has no road: the machine's stitch-regulator stitches
 // hold no folder.
+// The tension and pressure keys, and the two pages' icons, were drawn again when the tension
+// picture became the thread between two discs, under the key's value, and the pressure picture the
+// foot with one arrow at its left: only those pictures changed.
 #include "tests/RoadTestSupport.h"
 #include "tests/ShownWidgetTools.h"
 #include "tests/T52UserInterfaceTools.h"

@@ -10,7 +10,9 @@
 // at the time of the walk; a list's row with every item of its list. It fits when the laid-out
 // rectangle lies inside the widget. A picture covers a text when the picture's placed rectangle
 // meets the text's normal-state rectangle and the picture's widget is drawn over the text's: built
-// after it, and shown with it (not on another card of a deck), neither hidden by a model.
+// after it, and shown with it (not on another card of a deck), neither hidden by a model; a text
+// inside a key drawn over the key's own picture (a key's value over its picture) is a fault as
+// two texts that overlap are.
 //
 // Where a window's own description places a text that cannot fit, the widget is listed below
 // with the reason, and the check expects it still to be out: an exception that fits again must
@@ -35,6 +37,7 @@
 #include "ui_embroidery/UICKR7/CUIWinEmbroiderySelectHoop.h"
 #include "ui_framework/UIF/CUIFBarGraph.h"
 #include "ui_framework/UIF/CUIFCardDeck.h"
+#include "ui_framework/UIF/CUIFClickable.h"
 #include "ui_framework/UIF/CUIFHTMLPanel.h"
 #include "ui_framework/UIF/CUIFList.h"
 #include "ui_framework/UIF/CUIFSimpleTextPresentationModel.h"
@@ -94,10 +97,20 @@ public:
             measure(widget);
         for (const SItem& picture : m_pictures)
             for (const SItem& text : m_texts)
+            {
                 if (covers(picture, text))
                     m_faults.push_back(name(text.widget) + " text " + rect(text.rect) +
                                        " covered by the picture of " + name(picture.widget) + " " +
                                        rect(picture.rect));
+                // A key's text drawn over the key's own picture is seen as two texts that
+                // overlap: neither reads. (Texts over a page's or a panel's picture, a
+                // wallpaper, a scale, are laid out over it on purpose.)
+                else if (dynamic_cast<UIF::CUIFClickable*>(picture.widget) != nullptr &&
+                         isWithin(text.widget, picture.widget) && covers(text, picture))
+                    m_faults.push_back(name(text.widget) + " text " + rect(text.rect) +
+                                       " drawn over the picture of " + name(picture.widget) + " " +
+                                       rect(picture.rect));
+            }
     }
     const std::vector<std::string>& faults() const { return m_faults; }
 
@@ -298,19 +311,19 @@ private:
             m_texts.push_back({widget, shifted(r, at)});
     }
 
-    // The picture is drawn over the text: built after it (a parent draws before its children,
-    // a sibling before the ones built after it), and the two show at once (they are not on two
-    // cards of one deck), neither hidden by a model.
-    bool covers(const SItem& picture, const SItem& text) const
+    // The item over is drawn over the item under: built after it (a parent draws before its
+    // children, a sibling before the ones built after it), and the two show at once (they are
+    // not on two cards of one deck), neither hidden by a model.
+    bool covers(const SItem& over, const SItem& under) const
     {
-        if (row(picture.widget) <= row(text.widget) || hidden(picture.widget) ||
-            hidden(text.widget) || !picture.rect.overlaps(text.rect))
+        if (row(over.widget) <= row(under.widget) || hidden(over.widget) || hidden(under.widget) ||
+            !over.rect.overlaps(under.rect))
             return false;
         std::vector<PegThing*> textLine;
-        for (PegThing* up = text.widget; up != nullptr; up = up->getParent())
+        for (PegThing* up = under.widget; up != nullptr; up = up->getParent())
             textLine.push_back(up);
-        PegThing* below = picture.widget;
-        for (PegThing* up = picture.widget->getParent(); up != nullptr; up = up->getParent())
+        PegThing* below = over.widget;
+        for (PegThing* up = over.widget->getParent(); up != nullptr; up = up->getParent())
         {
             const auto common = std::find(textLine.begin(), textLine.end(), up);
             if (common != textLine.end())
@@ -318,6 +331,14 @@ private:
                        dynamic_cast<UIF::CUIFCardDeck*>(up) == nullptr || *(common - 1) == below;
             below = up;
         }
+        return false;
+    }
+    // The widget is the other or lies in it.
+    static bool isWithin(PegThing* widget, PegThing* outer)
+    {
+        for (PegThing* up = widget; up != nullptr; up = up->getParent())
+            if (up == outer)
+                return true;
         return false;
     }
     // A model of the widget or of one it lies in says invisible (a debug key, a page of its
@@ -558,6 +579,48 @@ TEST_F(TextFitRoad, TwoTextsOfOneWidgetThatRunTogetherAreAFault)
                 return fault.find("run together") != std::string::npos;
             });
         EXPECT_EQ(found, row.runTogether) << row.name;
+    }
+}
+
+// A key's value over the key's own picture, as the tension key drew its "5.0" over the tension
+// gauge: the key (32 x 32) centres the "ESC" picture, the value's panel (10, 3, 21 x 10) lies in
+// it. The value over the picture is a fault; the same value in a panel beside
+// the key, over nothing, is none.
+TEST_F(TextFitRoad, AKeysTextOverTheKeysPictureIsAFault)
+{
+    const struct
+    {
+        const char* name;
+        int parent;
+        int16_t x;
+        bool over;
+    } rows[] = {
+        {"the value inside the key, over its picture", 2, 10, true},
+        {"the value beside the key", 1, 40, false},
+    };
+    for (const auto& row : rows)
+    {
+        UICKR7::CWindowLayout layout;
+        layout.bitmaps.push_back(UICKR7::CWindowLayout::unkeyed("ESC"));
+        layout.widgets.push_back(
+            UICKR7::SWidget(1, UICKR7::EWidget::Panel, 0, 0, 0, 80, 32).asContainer());
+        layout.widgets.push_back(UICKR7::SWidget(2, UICKR7::EWidget::ActionButton, 1, 0, 0, 32, 32)
+                                     .asContainer()
+                                     .look({UICKR7::SAspect(UIF::eVisualNormal, UIF::eAspectFill)
+                                                .bitmap("ESC", UICKR7::place(1, 0, 1, 0, false))}));
+        layout.widgets.push_back(
+            UICKR7::SWidget(3, UICKR7::EWidget::Panel, row.parent, row.x, 3, 21, 16)
+                .look({UICKR7::SAspect(UIF::eVisualNormal, UIF::eAspectFill)
+                           .text("5.0", UICKR7::place(1, 0, 1, 0, true), UICKR7::black(), 2)}));
+        m_faults.clear();
+        walkBuilt("key", [&] {
+            return UICKR7::CWindowBuilder::build(layout, *mainApp->getWelcomeWindow());
+        });
+        const bool found =
+            std::any_of(m_faults.begin(), m_faults.end(), [](const std::string& fault) {
+                return fault.find("drawn over the picture of key #2") != std::string::npos;
+            });
+        EXPECT_EQ(found, row.over) << row.name << ": " << ::testing::PrintToString(m_faults);
     }
 }
 

@@ -121,6 +121,18 @@ if(T52_XVFB_RUN)
   t52_x11_entry(ServiceByKeyOnXvfb system)
 endif()
 
+# A machine that has not sewn, booted into Service by the Control key on an X server: the foot's
+# height on pages 3a and 3b, the host's memory in the machine information.
+if(T52_XVFB_RUN)
+  add_test(NAME ServiceFreshBootOnXvfb
+           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 1280x800x24 -noreset" $<TARGET_FILE:${tgt}>
+                   "--gtest_filter=ServiceFreshBootOnDisplay.*")
+  set_tests_properties(ServiceFreshBootOnXvfb PROPERTIES TIMEOUT 300
+    ENVIRONMENT "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR};T52_BUILD_DIR=${CMAKE_BINARY_DIR};T52_HEADLESS=0;T52_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/service-fresh-boot-x11.registry;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  t52_x11_entry(ServiceFreshBootOnXvfb system)
+endif()
+
 # The whole program on a real X server: any size of its window, and its end with a dialog open.
 if(T52_XVFB_RUN AND TARGET t52sim)
   add_test(NAME MachineWindowOnXvfb

@@ -235,35 +235,30 @@ void CPresserFootMeasure::CPresserFootPosition::onOverlift(int32_t count, bool o
 
 bool CPresserFootMeasure::CPresserFootPosition::getPositionMm(double& mm)
 {
-    int64_t steps = 0;
-    bool read = false;
-    if (m_calibrated && m_counterInput != nullptr)
-    {
-        int raw = 0;
-        read = m_counterInput->read(raw);
-        if (read)
-        {
-            if (raw != m_lastRawCount)
-                m_rawPositionObservable.setValue(raw);
-            m_lastRawCount = raw;
-            steps = normalize(raw) - counterRange() / 2;
-            mm = static_cast<double>(steps) * m_factorMmPerCount + m_calibrationPositionMm;
-        }
-        else
-        {
-            // Nothing new was measured: nothing to publish.
-            steps = m_lastSteps;
-        }
-    }
-    if (steps != m_lastSteps)
+    if (!m_calibrated || m_counterInput == nullptr)
+        return m_calibrated;
+    int raw = 0;
+    // Nothing new was measured: nothing to publish.
+    if (!m_counterInput->read(raw))
+        return true;
+    if (raw != m_lastRawCount)
+        m_rawPositionObservable.setValue(raw);
+    m_lastRawCount = raw;
+    const int64_t steps = normalize(raw) - counterRange() / 2;
+    mm = static_cast<double>(steps) * m_factorMmPerCount + m_calibrationPositionMm;
+    // The first reading after a reference is published whatever its step value, so a foot that
+    // has not moved from its switch has a height for its readers; an unreferenced counter
+    // publishes nothing, as its height is unknown.
+    if (!m_publishedSinceReference || steps != m_lastSteps)
     {
         m_positionObservable.setValue(static_cast<float>(mm));
         CMsgPARParameterChangedSender::send(PARI::CParameterPtr(new PARI::CParameter(
             PARI::TAV_PRESSER_FOOT_POSITION, new PARI::CVariant(static_cast<float>(mm)),
             new PARI::CVariant(PUBLISHED_MIN_MM), new PARI::CVariant(PUBLISHED_MAX_MM))));
+        m_publishedSinceReference = true;
     }
     m_lastSteps = steps;
-    return m_calibrated;
+    return true;
 }
 
 void CPresserFootMeasure::CPresserFootPosition::updateClearanceCondition()
@@ -295,8 +290,10 @@ void CPresserFootMeasure::CPresserFootPosition::receive(
     if (value == nullptr || !(value->isFloat() || value->isLong()) ||
         !std::isfinite(value->getFloat()))
         return;
-    // Mirrored about the reference, as the stepper's calibration height is.
+    // Mirrored about the reference, as the stepper's calibration height is. The same count is
+    // another height now: the next reading publishes it.
     m_calibrationPositionMm = 2.0 * MIRROR_REFERENCE_MM - static_cast<double>(value->getFloat());
+    m_publishedSinceReference = false;
 }
 
 void CPresserFootMeasure::CPresserFootPosition::receive(
@@ -311,7 +308,10 @@ void CPresserFootMeasure::CPresserFootPosition::receive(const MSGI::CMsgValue& m
     if (message.getValueName() == RESET_VALUE)
     {
         if (message.getValue() > 0)
+        {
             m_calibrated = false;
+            m_publishedSinceReference = false;
+        }
     }
     else if (message.getValueName() == FACTOR_VALUE)
     {

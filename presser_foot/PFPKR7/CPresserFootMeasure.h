@@ -6,7 +6,8 @@
 // come within 10 counts of that point, else counts were lost ("PresserFootPosition lost steps",
 // a hardware error). The height is the normalised count's distance from the switch point times
 // Factor (mm per count) plus the calibration height; it is published as
-// TAV_PRESSER_FOOT_POSITION whenever its count changes, and handed with the main shaft's speed
+// TAV_PRESSER_FOOT_POSITION at the first reading after each reference (or change of the
+// calibration height) and whenever its count changes, and handed with the main shaft's speed
 // and angle to the pressure-control strategies. While the foot is overlifted and the main shaft
 // outside the window "PFP_Clearance", the needle bar does not clear it: the condition item
 // PresserFootNeedleBarClearance says so.
@@ -192,6 +193,8 @@ private:
     // measures the one foot, so they are the object's own.
     int32_t m_lastRawCount = 0;
     int64_t m_lastSteps = 0;
+    // The height of the present reference has gone out.
+    bool m_publishedSinceReference = false;
     std::atomic<uint32_t> m_refusedPosts{0};
 };
 

@@ -1,9 +1,10 @@
 // The presser foot position measurement on its own thread in virtual time, over fake inputs
 // whose changes interrupt on the calling thread: the counter referenced at the first overlift,
 // heights from the counts, the lost-count window at the switch, the counter's wrap, the mirrored
-// calibration parameter, the needle-bar clearance condition, publishing on step changes only,
-// the named values, the strategies' sample, and an interrupt storm from a foreign thread that
-// never takes more than 50 events from the pool nor ends anything when the queue refuses one.
+// calibration parameter, the needle-bar clearance condition, publishing at the first reading of
+// a reference and on step changes, the named values, the strategies' sample, and an interrupt
+// storm from a foreign thread that never takes more than 50 events from the pool nor ends
+// anything when the queue refuses one.
 #include "PFPTestSupport.h"
 
 #include "io/IOP/CIOPointMGR.h"
@@ -223,9 +224,11 @@ TEST_F(PFPMeasureTest, TheFirstOverliftReferencesTheCounterAtTheCalibrationHeigh
     EXPECT_EQ(position().getUpperCountLimit(), 138);
     EXPECT_EQ(position().getLowerCountLimit(), 118);
     m_watch->take();
-    // At the switch exactly the calibration height; its step value 0 publishes nothing.
+    // At the switch exactly the calibration height, published at the first reading although
+    // the foot has not moved (a machine that has not sewn shows its foot's height), and once.
     EXPECT_DOUBLE_EQ(heightAt(100), 10.5);
-    EXPECT_EQ(m_watch->take(), "");
+    EXPECT_DOUBLE_EQ(heightAt(100), 10.5);
+    EXPECT_EQ(m_watch->take(), "10.50");
     // -0.14 mm a count: 10 counts above the switch are 1.4 mm lower, published once.
     EXPECT_NEAR(heightAt(110), 9.1, 1e-9);
     EXPECT_NEAR(heightAt(110), 9.1, 1e-9);
@@ -273,10 +276,18 @@ TEST_F(PFPMeasureTest, AResetRecalibratesAtTheNextOverliftAndTheFactorScales)
     EXPECT_TRUE(position().isCalibrated()) << "0 resets nothing";
     value(CPosition::RESET_VALUE, 1.0);
     EXPECT_FALSE(position().isCalibrated());
-    // Far from the old reference, but the new one is taken here: no lost steps.
+    // Unreferenced, the height is unknown: a reading publishes nothing.
+    m_watch->take();
+    EXPECT_EQ(heightAt(40), -1000.0);
+    EXPECT_EQ(m_watch->take(), "");
+    // Far from the old reference, but the new one is taken here: no lost steps. Its first
+    // reading publishes the height at the switch, though the last one published was that too.
     overlift(40, true);
     EXPECT_EQ(position().getCountOffset(), 128 - 40);
     EXPECT_TRUE(m_exceptions.thrown().empty());
+    m_watch->take();
+    EXPECT_DOUBLE_EQ(heightAt(40), 10.5);
+    EXPECT_EQ(m_watch->take(), "10.50");
     value(CPosition::FACTOR_VALUE, -0.2);
     EXPECT_NEAR(heightAt(50), 10.5 - 2.0, 1e-9);
     value("v_Other", 5.0);
@@ -298,7 +309,15 @@ TEST_F(PFPMeasureTest, ThePublishedCalibrationPositionIsMirroredAboutTenAndAHalf
     });
     EXPECT_DOUBLE_EQ(position().getCalibrationPositionMm(), 9.0);
     overlift(100, true);
+    m_watch->take();
     EXPECT_DOUBLE_EQ(heightAt(100), 9.0);
+    // A new calibration height moves the same count: the next reading publishes it.
+    request([](CRequests& r) {
+        r.parameter.send(PARI::CParameterPtr(
+            new PARI::CParameter(PARI::TAV_PFP_CALIBRATION_POSITION, new PARI::CVariant(10.0f))));
+    });
+    EXPECT_DOUBLE_EQ(heightAt(100), 11.0);
+    EXPECT_EQ(m_watch->take(), "9.00 11.00");
 }
 
 TEST_F(PFPMeasureTest, TheClearanceConditionFollowsOverliftAndWindowOncePerChange)

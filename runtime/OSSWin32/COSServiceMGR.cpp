@@ -10,10 +10,12 @@
 #include "serialisation/TCSI/assertionFailed.h"
 
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <mutex>
 
 namespace OSSWin32
@@ -64,6 +66,32 @@ COSServiceMGR::~COSServiceMGR() = default;
 const char* COSServiceMGR::getName() const
 {
     return "???";
+}
+
+unsigned COSServiceMGR::clampBytes(uint64_t bytes)
+{
+    constexpr uint64_t largest = std::numeric_limits<uint32_t>::max() / 1024u * 1024u;
+    return static_cast<unsigned>(bytes < largest ? bytes : largest);
+}
+
+void COSServiceMGR::getHeapUsage(unsigned& total, unsigned& used)
+{
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long freePages = ::sysconf(_SC_AVPHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGE_SIZE);
+    // A host that does not tell leaves the caller's values, as the query allows.
+    if (pages <= 0 || freePages < 0 || pageSize <= 0)
+        return;
+    const uint64_t physical = static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize);
+    const uint64_t free = static_cast<uint64_t>(freePages) * static_cast<uint64_t>(pageSize);
+    const uint64_t inUse = free < physical ? physical - free : 0;
+    total = clampBytes(physical);
+    // A host larger than the query's range keeps the share in use: the used figure is scaled
+    // with the total, in kilobytes (below 2^22 times 2^38 for any host under 256 TB).
+    if (physical > total)
+        used = static_cast<unsigned>(inUse / 1024u * (total / 1024u) / (physical / 1024u) * 1024u);
+    else
+        used = static_cast<unsigned>(inUse);
 }
 
 void COSServiceMGR::getOsVersionText(std::string& out)

@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <limits>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -29,14 +35,55 @@ TEST_F(OSServices, ManagerIsRegisteredAndNamed)
     OSSI::IOSServiceMGR* manager = OSSI::IOSServiceMGR::getInstance();
     ASSERT_NE(manager, nullptr);
     EXPECT_STREQ(manager->getName(), "???");
-    unsigned total = 7;
-    unsigned used = 9;
-    manager->getHeapUsage(total, used);
-    EXPECT_EQ(total, 7u);
-    EXPECT_EQ(used, 9u);
     std::string version;
     manager->getOsVersionText(version);
     EXPECT_EQ(version.rfind("Linux ", 0), 0u) << version;
+}
+
+// The host's memory as the kernel lists it, in bytes; 0 when it does not.
+uint64_t hostMemoryBytes()
+{
+    std::ifstream in("/proc/meminfo");
+    std::string name;
+    uint64_t kilobytes = 0;
+    while (in >> name >> kilobytes)
+    {
+        if (name == "MemTotal:")
+            return kilobytes * 1024u;
+        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    return 0;
+}
+
+TEST_F(OSServices, TheHeapFiguresAreTheHostsMemoryAndWhatOfItIsInUse)
+{
+    const uint64_t host = hostMemoryBytes();
+    ASSERT_GT(host, 0u) << "no MemTotal in /proc/meminfo";
+    unsigned total = 1;
+    unsigned used = 0;
+    OSSI::IOSServiceMGR::getInstance()->getHeapUsage(total, used);
+    EXPECT_EQ(total, std::min<uint64_t>(host, 4294966272u));
+    EXPECT_GT(used, 0u);
+    EXPECT_LE(used, total);
+    // The share in use is the host's, within the host's changes between the two readings (the
+    // kernel's free pages move all the time: 5 points of room).
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long freePages = ::sysconf(_SC_AVPHYS_PAGES);
+    const double hostShare = 1.0 - static_cast<double>(freePages) / static_cast<double>(pages);
+    EXPECT_NEAR(static_cast<double>(used) / total, hostShare, 0.05);
+    // The largest whole number of kilobytes in 32 bits is 4,194,303 KB.
+    struct Case
+    {
+        uint64_t bytes;
+        unsigned expected;
+    };
+    const Case cases[] = {{0, 0},
+                          {1023, 1023},
+                          {4294966272u, 4294966272u},
+                          {4294966273u, 4294966272u},
+                          {uint64_t{24} << 30, 4294966272u}};
+    for (const Case& c : cases)
+        EXPECT_EQ(OSSWin32::COSServiceMGR::clampBytes(c.bytes), c.expected) << c.bytes;
 }
 
 TEST_F(OSServices, SecondRegistrationIsFatal)

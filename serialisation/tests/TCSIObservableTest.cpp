@@ -3,6 +3,7 @@
 #include "ExternalSource/PrecompiledHeader/CMemObserver.h"
 #include "platform/oxf/OMThread.h"
 #include "platform/oxf/OXF.h"
+#include "runtime/OSSI/IOSServiceMGR.h"
 #include "serialisation/BTI/ITypedWriter.h"
 #include "serialisation/EXM/CHeapObserver.h"
 #include "serialisation/TCSI/CObservableBool.h"
@@ -205,8 +206,21 @@ TEST(TCSIObservable, HeapObserverWritesTheUsageAsText)
     EXM::CHeapObserver observer;
     CRecordingWriter writer;
     observer.writeValue(writer);
-    EXPECT_EQ(writer.values, (Values{"u32:" + std::to_string(TCSI::CTraceZone::hashName("EXM")),
-                                     "text:HeapUsageKB", "char:4", "text:0 / 0 (0 %)"}));
+    // The figures are the host's (its services report them): its total is fixed, the part in
+    // use moves.
+    unsigned total = 1;
+    unsigned used = 0;
+    if (OSSI::IOSServiceMGR::hasInstance())
+        OSSI::IOSServiceMGR::getInstance()->getHeapUsage(total, used);
+    ASSERT_EQ(writer.values.size(), 4u);
+    EXPECT_EQ(writer.values[0], "u32:" + std::to_string(TCSI::CTraceZone::hashName("EXM")));
+    EXPECT_EQ(writer.values[1], "text:HeapUsageKB");
+    EXPECT_EQ(writer.values[2], "char:4");
+    const std::string text = writer.values[3];
+    const std::string totalPart = " / " + std::to_string((total == 0 ? 1 : total) / 1024) + " (";
+    EXPECT_EQ(text.rfind("text:", 0), 0u) << text;
+    EXPECT_NE(text.find(totalPart), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 3), " %)") << text;
 }
 
 } // namespace

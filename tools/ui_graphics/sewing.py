@@ -308,15 +308,13 @@ def balance(tilt, colour):
 
 
 def tension(fonts):
-    """The tension gauge: a dial over half a turn, its pointer, the thread running under it."""
-    c = Canvas(26, 26)
-    c.arc(13, 16, 11.5, 0, 180, DARK, 2)
-    for k in range(0, 181, 30):
-        a = math.radians(k)
-        c.line(13 + math.cos(a) * 9, 16 - math.sin(a) * 9, 13 + math.cos(a) * 7, 16 - math.sin(a) * 7, DARK)
-    c.line(13, 16, 20, 8, BLACK, 2)
-    c.disc(13, 16, 2.5, DARK)
-    c.line(0, 22, 25, 22, RED, 2)
+    """The thread pinched between the two tension discs. Low and wide: the function bar's key
+    centres it (rows 13 to 17 of the 32-pixel key), under the key's value in rows 3 to 11."""
+    c = Canvas(26, 5)
+    c.rect(1, 2, 24, 1, RED)
+    for top in (0, 3):
+        c.rect(14, top, 9, 2, DARK)
+    c.rect(18, 0, 1, 5, LIGHT)
     return c
 
 
@@ -329,11 +327,12 @@ def offset_changed(fonts):
 
 
 def presser_foot_pressure(fonts):
-    c = Canvas(26, 26)
-    foot(c, 6, 8, 16, 16, DARK)
-    for x in (3, 21):
-        c.arrow(x, 0, x, 10, BLUE, 1, 4, 3)
-    c.rect(1, 25, 24, 1, GREY)
+    """The foot pressed down: low and wide, so that on the function bar's key it stands under the
+    key's value (rows 3 to 12 of the key; the picture's rows begin at 15)."""
+    c = Canvas(26, 13)
+    foot(c, 9, 0, 16, 12, DARK)
+    c.arrow(3, 0, 3, 11, BLUE, 1, 4, 3)
+    c.rect(1, 12, 24, 1, GREY)
     return c
 
 

@@ -169,10 +169,9 @@ void CUIActionCalibrateTouch::buildStates()
             transitionTo(point1, [this] { startCalibration(); });
             return true;
         }
-        // Nothing can calibrate: a failure at once, shown only to the run mode that asked.
-        m_outcome = EOutcome::eFailed;
-        if (m_requested)
-            finish(false);
+        // Nothing can calibrate: a failure at once, said on the screen to whoever asked (before,
+        // a button's calibration ended unseen, the page looking as if nothing had been touched).
+        finish(false);
         return true;
     });
 

@@ -9,8 +9,7 @@
 //       initialized                     evUICTerminate: a calibration under way is finished
 //                                       (knobs and window, failed), then the object ends
 //         idle (default)                evUICPerformAction [touch control] --> point1
-//                                       evUICPerformAction [none] / failed; requested by run
-//                                       mode 5: finish(failed)
+//                                       evUICPerformAction [none] / finish(failed)
 //         calibrate (shallow history)   evUICCalibratePointFailed --> calibrate (the same
 //                                       point, its target shown again)
 //           point1  entry: target P1    evUICCalibratePointDone / beep --> point2
@@ -28,9 +27,9 @@
 // saves the settings on success and in either case asks the machine for its initial run mode.
 //
 // This machine has no touch control (no pointing-device manager is registered): the host's mouse
-// gives screen pixels already. A calibration asked for by run mode 5 then ends at once as a failed
-// one, so that the machine does not stay in UICalibration with nothing on the screen; one asked
-// for by a button ends at once as a failed one too, without the message.
+// gives screen pixels already. A calibration then ends at once as a failed one and says so
+// ("Calibration failed!"), so that the machine does not stay in UICalibration with nothing on the
+// screen, and a button's touch is not left without an answer.
 //
 // The action keeps the outcome of its last calibration (running, succeeded or failed) and counts
 // the calibrations it began, so that whoever started one (the setup screen's touch page, the

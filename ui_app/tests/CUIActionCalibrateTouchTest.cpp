@@ -402,13 +402,19 @@ TEST_F(CUIActionCalibrateTouchTest, EndedDuringACalibrationItLeavesNoMappingAndN
     EXPECT_TRUE(sent.get().empty());
 }
 
-TEST_F(CUIActionCalibrateTouchTest, WithoutATouchControlRunModeFiveEndsAtOnceAsAFailure)
+TEST_F(CUIActionCalibrateTouchTest, WithoutATouchControlACalibrationEndsAtOnceAsAFailureItSays)
 {
     make(false);
-    // From a button: nothing.
+    // From a button: the failure is said, and nothing is sent.
+    CProbe* button = queueProbe();
     execute();
     EXPECT_EQ(state(), "CUIActionCalibrateTouch_idle");
+    onUIThread([&] {
+        EXPECT_EQ(button->seen,
+                  (std::vector<std::string>{"Touch Calibration|Calibration failed!|48"}));
+    });
     EXPECT_TRUE(sent.get().empty());
+    EXPECT_FALSE(windowOnScreen());
 
     CProbe* probe = queueProbe();
     onUIThread([&] { calibration->setRequestedByRunMode(); });
@@ -456,6 +462,7 @@ TEST_F(CUIActionCalibrateTouchTest, ItKeepsTheLastCalibrationsOutcomeAndCountsTh
     EXPECT_EQ(outcome(), std::make_pair(EOutcome::eSucceeded, 3u));
 
     onUIThread([&] { calibration->setTouchControl(nullptr); });
+    queueProbe(); // touches the failure's message
     execute();
     EXPECT_EQ(outcome(), std::make_pair(EOutcome::eFailed, 4u));
     EXPECT_TRUE(sent.get().empty());

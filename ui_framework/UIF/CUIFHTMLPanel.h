@@ -78,6 +78,9 @@ public:
         void modelChanged(CUIFModel* model) override;
 
         const std::string& getText() const { return m_text; }
+        // The blank that parted the text from an inline element before it ("</a> and") is the
+        // text's own first character; the parser skips blanks between items.
+        void keepLeadingBlank() { m_text.insert(m_text.begin(), ' '); }
         const std::vector<std::string>& getLines() const { return m_lines; }
         // A line with its placeholders replaced by their models' texts.
         std::string expandPlaceholders(const std::string& line);

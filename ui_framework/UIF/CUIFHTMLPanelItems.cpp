@@ -83,6 +83,18 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// Items that flow on their line: the text after them continues it (block items start lines).
+bool flowsInLine(const CUIFHTMLItem& item)
+{
+    if (dynamic_cast<const CUIFHTMLPanel::CItemText*>(&item) != nullptr)
+        return true;
+    const auto* element = dynamic_cast<const CUIFHTMLPanel::CItemDefault*>(&item);
+    if (element == nullptr)
+        return false;
+    const std::string& name = element->getName();
+    return name == "a" || name == "b" || name == "font" || name == "img";
+}
+
 void traceDepthCut()
 {
     ++s_depthCuts;
@@ -326,12 +338,19 @@ int CUIFHTMLPanel::CItemDefault::parseElement(const char* text, int length)
     const char* position = contentStart;
     for (;;)
     {
+        const char* const blanks = position;
         while (position < contentEnd && isBlank(*position))
             ++position;
         int consumed = static_cast<int>(contentEnd - position);
         CUIFHTMLItem* child = createItem(position, consumed);
         if (!child)
             break;
+        // Blanks between a link (or bold or font text, a picture, a text) and the text that
+        // follows it on its line part two words: one blank stays ("Stitch width and ...").
+        if (auto* text = dynamic_cast<CItemText*>(child); text != nullptr && position > blanks &&
+                                                          !getChildren().empty() &&
+                                                          flowsInLine(*getChildren().back()))
+            text->keepLeadingBlank();
         addChild(child);
         position += consumed;
     }

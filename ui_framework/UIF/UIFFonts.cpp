@@ -100,19 +100,35 @@ bool wrapText(const char* text, const PegFont& font, int& width, int& height,
                     low = middle;
                 }
             }
+            // A break at a blank drops the blank; one at "-", "/", "\" or "_" keeps the
+            // character at the end of the line, so every character is shown once. The line
+            // that keeps it must still fit: such a break lies before the fitting prefix's end.
             size_t breakAt = std::string::npos, restAt = 0;
             for (size_t p = std::min(low, rest.size() - 1); p >= 1; --p)
-                if (std::strchr(" -/\\_", rest[p]))
+            {
+                if (rest[p] == ' ')
                 {
                     breakAt = p;
                     restAt = p + 1;
                     break;
                 }
+                if (p < low && std::strchr("-/\\_", rest[p]))
+                {
+                    breakAt = p + 1;
+                    restAt = p + 1;
+                    break;
+                }
+            }
             for (size_t p = low; breakAt == std::string::npos && p < rest.size(); ++p)
             {
-                if (std::strchr(" -/_", rest[p]))
+                if (rest[p] == ' ')
                 {
                     breakAt = p;
+                    restAt = p + 1;
+                }
+                else if (std::strchr("-/_", rest[p]))
+                {
+                    breakAt = p + 1;
                     restAt = p + 1;
                 }
                 // An entity at the very start would leave the rest as it is, for ever.

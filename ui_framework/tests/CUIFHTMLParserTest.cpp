@@ -71,8 +71,17 @@ TEST(HTMLParser, PagesGiveTheirItemTrees)
         {"<ul><li>one</li><li>two</li></ul>", "ul(li('one') li('two'))"},
         // Without li end tags each open li leaves out the last character of its range.
         {"<ul><li>one<li>two</ul>", "ul(li('one' li('t')))"},
-        // Two lines, no blank between them.
-        {"<p>line one\nline two</p>", "p('line one' 'line two')"},
+        // Two lines: the line end parts their words as one blank.
+        {"<p>line one\nline two</p>", "p('line one' ' line two')"},
+        // The blank after a link, bold or font text or a picture stays the next text's; none
+        // is made where the page has none, nor at the start of a line or a block.
+        {"<li><a href=w0260.htm>Stitch width</a> and <a href=w0257.htm>stitch length</a></li>",
+         "li(a('Stitch width') ' and ' a('stitch length'))"},
+        {"<p><b>bold</b>  next<font>f</font>\ntail<img src=x> after</p>",
+         "p(b('bold') ' next' font('f') ' tail' img ' after')"},
+        {"<p><b>bold</b>next</p>", "p(b('bold') 'next')"},
+        {"<body> first<br>\n second<p>third</p> fourth</body>",
+         "body('first' br 'second' p('third') 'fourth')"},
         // Elements of one name do not nest: the first end tag closes.
         {"<b>x<b>y</b>z</b>", "b('x' b 'y')"},
         // A '<' that nothing takes ends its element's content.

@@ -240,9 +240,9 @@ TEST(UIFFonts, WrapTextBreaksWhereItMayAndAlwaysEnds)
     const Case cases[] = {
         {"one two three", 50, {"one two", "three"}},
         {"embroidery", 30, {"embroidery"}},
-        {"embroid-ery", 30, {"embroid", "ery"}},
-        {"embr/oidery", 30, {"embr", "oidery"}},
-        {"ab\\cdefgh", 30, {"ab", "cdefgh"}},
+        {"embroid-ery", 30, {"embroid-", "ery"}},
+        {"embr/oidery", 30, {"embr/", "oidery"}},
+        {"ab\\cdefgh", 30, {"ab\\", "cdefgh"}},
         {"abcdef&#233;", 30, {"abcdef", "&#233;"}},
         {"a b", 0, {"a", "b"}},
         // At width 0 an entity at the start of the rest breaks nothing: before, the same rest
@@ -268,6 +268,65 @@ TEST(UIFFonts, WrapTextBreaksWhereItMayAndAlwaysEnds)
     EXPECT_EQ(30, width);
     EXPECT_EQ(9, height);
     EXPECT_TRUE(lines.empty());
+}
+
+// A break keeps every character once: at a blank the blank goes (the rows with a blank between
+// them are the text), at "-", "/", "\\" or "_" the character ends the first row. 6 pixels a
+// character: width 30 holds five, width 42 seven.
+TEST(UIFFonts, AWrappedTextKeepsEveryCharacterOnce)
+{
+    BlockFonts fonts;
+    const PegFont& font = *getFont(2);
+    struct Case
+    {
+        const char* text;
+        int width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        // Backwards from the fitting prefix, each break character.
+        {"ab-cdefgh", 30, {"ab-", "cdefgh"}},
+        {"ab/cdefgh", 30, {"ab/", "cdefgh"}},
+        {"ab\\cdefgh", 30, {"ab\\", "cdefgh"}},
+        {"ab_cdefgh", 30, {"ab_", "cdefgh"}},
+        {"ab cdefgh", 30, {"ab", "cdefgh"}},
+        // The break character as the last that fits: the row is full.
+        {"abcd-efgh", 30, {"abcd-", "efgh"}},
+        {"abcd\\efgh", 30, {"abcd\\", "efgh"}},
+        // Where a kept break character would be one too many, an earlier break is taken.
+        {"a bcd-efg", 30, {"a", "bcd-", "efg"}},
+        // Forwards, past the fitting prefix.
+        {"abcdefg-hi", 30, {"abcdefg-", "hi"}},
+        {"abcdefg_hi", 30, {"abcdefg_", "hi"}},
+        {"abcdefg hi", 30, {"abcdefg", "hi"}},
+        // The texts the machine shows: a path and a message on the log page.
+        {"from v:\\USC1.xml", 42, {"from", "v:\\", "USC1.xml"}},
+        {"Params.oba read from V:\\Params.oba",
+         60,
+         {"Params.oba", "read from", "V:\\", "Params.oba"}},
+    };
+    for (const Case& c : cases)
+    {
+        int width = c.width, height = 0;
+        std::vector<std::string> lines;
+        EXPECT_TRUE(wrapText(c.text, font, width, height, lines)) << c.text;
+        EXPECT_EQ(c.lines, lines) << c.text;
+        // Every character once: the rows, with the blank each blank break took back between.
+        const std::string text = c.text;
+        std::string joined;
+        size_t at = 0;
+        for (const std::string& line : lines)
+        {
+            if (at < text.size() && text[at] == ' ' && !joined.empty())
+            {
+                joined += ' ';
+                ++at;
+            }
+            joined += line;
+            at += line.size();
+        }
+        EXPECT_EQ(text, joined) << c.text;
+    }
 }
 
 } // namespace lookstest

@@ -322,10 +322,15 @@ TEST_F(ServicePageInformation, TheMenusESCShowsTheMainMenu)
 
 // Each read-out page at rest, and the language row of 1a, which is no button. As the machine's
 // owners publish them on a new machine: 1b with the stitch-regulator foot's application version
-// line, empty; 1e with every line of the foot's identity, empty, and its resolutions 0.00 (no foot
-// has told them); 1h with the customer's four records, empty, each a button to edit it.
+// line, empty, and "Memory KB:" with the test's 524288 (the host's own figure differs from host
+// to host; 1b was drawn again when the line first showed the host's memory: only its figure
+// changed, from "0"); 1e with every line of the foot's identity, empty, and its resolutions 0.00
+// (no foot has told them); 1h with the customer's four records, empty, each a button to edit it.
 TEST_F(ServicePageInformation, TheReadOutPages)
 {
+    onPeer([&] {
+        owner->own({PARI::TAV_RAM_SIZE_KB, SParameterRow::eInt, 524288.0F, 0.0F, 1.0e9F}, true);
+    });
     openMenu();
     const struct
     {

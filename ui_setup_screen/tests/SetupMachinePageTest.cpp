@@ -18,7 +18,9 @@
 // needle types (two shown, "Universal" highlighted, the arrows beside) and the sizes (ten places,
 // 60 to 110, 80 highlighted), the bar with the needle picture, the inactive previous arrow,
 // next, OK and ESC; setup_machine_languages "English" highlighted; setup_machine_information
-// the seven labelled lines, the stitch-regulator foot's application version empty (no foot has
+// the seven labelled lines, "Memory KB:" with the test's 524288 (the host's own figure differs
+// from host to host; drawn again when the line first showed the host's memory: only its
+// figure changed, from "0"), the stitch-regulator foot's application version empty (no foot has
 // told it); setup_machine_dealer the four dealer buttons. With the files of
 // SetupPageMachineFiles: setup_machine_needles_picture as the needles but the "Jeans" item showing
 // the needle picture (12 x 36) in its middle and no text, setup_machine_languages_two "English"
@@ -372,6 +374,10 @@ TEST_F(SetupPageMachine, TheTraceLogIsTakenAfreshAndWrittenToTheCard)
 
 TEST_F(SetupPageMachine, TheCardsDrawAsTheirGoldenPictures)
 {
+    // The memory line shows the host's memory: the picture takes a fixed figure, 512 MB.
+    onPeer([&] {
+        owner->own({PARI::TAV_RAM_SIZE_KB, SParameterRow::eInt, 524288.0F, 0.0F, 1.0e9F}, true);
+    });
     openPage(Card);
     expectScreen("setup_machine_needles");
     pressRow(Keys[0].next);

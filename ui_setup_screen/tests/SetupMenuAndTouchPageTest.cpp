@@ -22,9 +22,11 @@
 #include "SetupWindowFixture.h"
 
 #include "io/PDCI/ITouchCalibrationCB.h"
+#include "platform/peg/PegMessageWindow.h"
 #include "ui_app/UICKR7/CUIActionCalibrateTouch.h"
 #include "ui_utilities/UICI/UICIDebugWord.h"
 #include "ui_utilities/UICUtil/CUIModelBobbinWinderSpeed.h"
+#include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
 
 #include <atomic>
 
@@ -234,8 +236,9 @@ TEST_F(SetupPageTouchCalibration, TheMenuOpensThePageWhichEntersItsSubMode)
     expectScreen("setup_touch_calibration");
 }
 
-// The machine has no touch control: the press runs the calibration once, which fails at once;
-// OK then only saves, and ESC only clears the temporary layer, each before the menu shows.
+// The machine has no touch control: the press runs the calibration once, which fails at once
+// and says so in a box that a touch closes; OK then only saves, and ESC only clears the
+// temporary layer, each before the menu shows.
 TEST_F(SetupPageTouchCalibration, WithoutACalibrationOkSavesOnlyAndEscClearsTheTemporaryLayer)
 {
     openPage(2);
@@ -244,6 +247,19 @@ TEST_F(SetupPageTouchCalibration, WithoutACalibrationOkSavesOnlyAndEscClearsTheT
     press([&] { return pageRow(2, CalibrateRow); });
     EXPECT_EQ(calibrations(), before + 1);
     EXPECT_EQ(outcome(), UICKR7::CUIActionCalibrateTouch::EOutcome::eFailed);
+    const auto box = [&] {
+        std::string text;
+        onWin([&] {
+            for (PegThing* t = UICUtil::getWindowRoot()->getFirstChild(); t; t = t->getNext())
+                if (auto* shown = dynamic_cast<PegMessageWindow*>(t))
+                    text = shown->getMessageText();
+        });
+        return text;
+    };
+    EXPECT_EQ(box(), "Calibration failed!");
+    touch(160, 120);
+    EXPECT_EQ(box(), "");
+    EXPECT_EQ(pageShown(), 2);
     EXPECT_EQ(requests(), std::vector<std::string>{});
 
     press([&] { return pageRow(2, TouchOkRow); });

@@ -411,7 +411,9 @@ TEST_F(SewingPageFunctionBar, TheTaperingEscapeShowsTheSelectionUntilAParameterC
 // remainder, security, selection by number, the securing button, the clock "09:05"); then
 // highlighted (tension 5, pressure lifted, balance, end counter 3 with the remainder "/2", feed
 // dog down on the cyan raise button); then the combination card with its memory button in both
-// frames of the blink.
+// frames of the blink. Drawn again when the tension key's picture became the thread between two
+// discs (rows 13 to 17, under the value) and the pressure key's the foot with one arrow at its
+// left (under "50"): only those two keys changed.
 TEST_F(SewingPageFunctionBar, TheBarDrawsAsItsGoldenPictures)
 {
     auto region = [&](const std::string& name) { expectRegion(name, 142, 164, 178, 70); };

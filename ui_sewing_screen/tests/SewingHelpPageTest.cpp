@@ -3,10 +3,11 @@
 // and the page stack's card, the knob mappings pushed on show and popped on hide, and the pictures.
 //
 // The pictures were written on the first run and checked by eye: "sewing_help_page" is the top of
-// "sewing_feed.htm" (its title and first paragraph in black on the page's yellow) over the dialog
-// bar with the knob symbol and ESC and no history buttons; "sewing_help_page_link" is the top of
-// "sewing_selection.htm" (its title and the screen's outline with area 2 lit) with the
-// previous-page arrow enabled and the next-page arrow greyed.
+// "sewing_feed.htm" (its title and first paragraph in black on the page's yellow, then its list
+// of links; drawn again when the blank after a link was kept: "Stitch width and stitch length")
+// over the dialog bar with the knob symbol and ESC and no history buttons; "sewing_help_page_link"
+// is the top of "sewing_selection.htm" (its title and the screen's outline with area 2 lit) with
+// the previous-page arrow enabled and the next-page arrow greyed.
 #include "SewingWindowFixture.h"
 
 #include "ui_framework/UIF/CUIFHTMLPanel.h"
