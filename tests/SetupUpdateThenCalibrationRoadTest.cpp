@@ -9,6 +9,7 @@
 // running then passed (1, 3) and never a failure, the card never shows "Calibration failed!", and
 // the log gains no further "CServiceTestMaster: software update failed" line however often the
 // calibration is visited. The update's own failure is logged once per attempt.
+#include "tests/ShownWidgetTools.h"
 #include "tests/T52UserInterfaceTools.h"
 
 #include "runtime/MSBI/CMsgHandler.h"
