@@ -168,8 +168,14 @@ bool WinFileCalls::writeAll(int fd, const void* data, size_t size)
 
 bool WinFileCalls::syncFolder(const std::string& folder)
 {
+    return syncFolderAt(AT_FDCWD, folder);
+}
+
+bool WinFileCalls::syncFolderAt(int dir, const std::string& folder)
+{
     WinFileCalls& calls = current();
-    const int fd = calls.open(folder, O_RDONLY | O_DIRECTORY, 0);
+    const int fd = dir == AT_FDCWD ? calls.open(folder, O_RDONLY | O_DIRECTORY, 0)
+                                   : calls.openAt(dir, ".", folder, O_RDONLY | O_DIRECTORY, 0);
     if (fd < 0)
         return false;
     const bool synced = calls.fsync(fd) == 0;

@@ -51,6 +51,8 @@ public:
     static bool writeAll(int fd, const void* data, size_t size);
     // Puts the folder's entries (a rename or a new file in it) on the medium.
     static bool syncFolder(const std::string& folder);
+    // The same for the open folder dir, whose host path is folder (what a layer sees).
+    static bool syncFolderAt(int dir, const std::string& folder);
     // The folder of a host path: "." for a bare name, "/" for a name at the root.
     static std::string folderOf(const std::string& path);
 };

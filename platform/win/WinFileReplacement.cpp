@@ -222,7 +222,11 @@ bool WinFileReplacement::commit()
     m_temporary.clear();
     // The rename lasts a power cut only once the folder is on the medium. File systems that
     // cannot sync a folder (EINVAL) keep their renames their own way.
-    if (!WinFileCalls::syncFolder(WinFileCalls::folderOf(m_path)) && errno != EINVAL)
+    // With a root, the folder the walk reached.
+    const std::string folder = WinFileCalls::folderOf(m_path);
+    if (!(m_folder >= 0 ? WinFileCalls::syncFolderAt(m_folder, folder)
+                        : WinFileCalls::syncFolder(folder)) &&
+        errno != EINVAL)
     {
         WinFiles::setLastError(
             "replaced '" + m_path +

@@ -410,7 +410,7 @@ FILE* WinFiles::openBelow(const std::string& folder, const std::string& path, co
     {
         calls.close(fd);
         ::close(dir);
-        winFilesRefuse("cannot open", path, "a folder on its way was changed while it was opened");
+        winFilesRefuse("cannot open", path, "it was replaced while it was opened");
         return nullptr;
     }
     if (fd < 0)
