@@ -482,20 +482,11 @@ bool CFileAccessFactory::deleteFile(const std::string& path)
             sayRefusal();
             return false;
         }
-        struct stat inFolder;
-        struct stat named;
-        const bool there = ::fstatat(folder, leaf.c_str(), &inFolder, AT_SYMLINK_NOFOLLOW) == 0;
+        // Removed in the folder the walk reached, not by its path: a folder on the way swapped
+        // for a link after the walk cannot lead the removal elsewhere.
+        const bool deleted = WinFiles::deleteIn(folder, leaf, path);
         ::close(folder);
-        if (!there)
-            return WinFiles::deleteFile(path);
-        if (::lstat(WinPath::toHost(path).c_str(), &named) != 0 ||
-            named.st_ino != inFolder.st_ino || named.st_dev != inFolder.st_dev)
-        {
-            WinFiles::setLastError("cannot delete '" + path +
-                                   "': a folder on its way was changed while it was looked at");
-            fsaWin32Error(WinFiles::lastError());
-            return false;
-        }
+        return deleted;
     }
     return WinFiles::deleteFile(path);
 }

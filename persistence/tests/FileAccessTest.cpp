@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 class FileAccessTest : public ::testing::Test
@@ -934,6 +935,123 @@ TEST_F(FileAccessTest, WritesInTheMachinesFoldersFollowNoLinkOnTheWayAndWriteNoS
     EXPECT_EQ(own->write("own", 3), 3);
     EXPECT_TRUE(own->close());
     EXPECT_EQ(folder.read("AppData/V/own.txt"), "own");
+}
+
+namespace
+{
+
+// Swaps a folder of drive V: for a link to a folder outside just before the file call named
+// (open, rename or unlink) is made on the file named: after the walk, before the act.
+class CSwapFolderAtCall : public WinFileCalls
+{
+public:
+    CSwapFolderAtCall(std::string call, std::string name, std::string folder, std::string outside)
+        : m_call(std::move(call)), m_name(std::move(name)), m_folder(std::move(folder)),
+          m_outside(std::move(outside))
+    {
+        WinFileCalls::install(this);
+    }
+    ~CSwapFolderAtCall() override { WinFileCalls::install(nullptr); }
+    CSwapFolderAtCall(const CSwapFolderAtCall&) = delete;
+    CSwapFolderAtCall& operator=(const CSwapFolderAtCall&) = delete;
+
+    int open(const std::string& path, int flags, mode_t mode) override
+    {
+        at("open", path);
+        return WinFileCalls::open(path, flags, mode);
+    }
+    int rename(const std::string& from, const std::string& to, bool replace) override
+    {
+        at("rename", from);
+        return WinFileCalls::rename(from, to, replace);
+    }
+    int unlink(const std::string& path) override
+    {
+        at("unlink", path);
+        return WinFileCalls::unlink(path);
+    }
+    bool swapped = false;
+
+private:
+    void at(const char* call, const std::string& path)
+    {
+        if (swapped || m_call != call || std::filesystem::path(path).filename() != m_name)
+            return;
+        std::filesystem::rename(m_folder, m_folder + ".aside");
+        std::filesystem::create_directory_symlink(m_outside, m_folder);
+        swapped = true;
+    }
+    std::string m_call;
+    std::string m_name;
+    std::string m_folder;
+    std::string m_outside;
+};
+
+} // namespace
+
+// The rename, the removal and the making of a file in the machine's folders act in the folder
+// the walk reached: a folder on the way swapped for a link after the walk leads none of them
+// outside, not even onto a file planted there under the new file's name.
+TEST_F(FileAccessTest, AFolderSwappedForALinkAfterTheWalkLeadsNoWriteOutside)
+{
+    FSAWin32::CFileAccessFactory factory;
+    const struct
+    {
+        const char* what;
+        const char* folder;
+        const char* call;
+        const char* name;
+        std::function<bool()> act;
+        const char* file;
+        const char* expected; // in the moved folder; null: gone
+    } table[] = {
+        {"replacement swapped before its rename", "d1", "rename", "Params.oba.new",
+         [&] {
+             std::unique_ptr<FSAI::IWriter> w(factory.createReplacement("V:\\d1\\Params.oba", ""));
+             return w->write("new", 3) == 3 && w->close();
+         },
+         "Params.oba", "new"},
+        {"replacement swapped before its backup is made", "d2", "unlink", "Params.oba.bak",
+         [&] {
+             std::unique_ptr<FSAI::IWriter> w(
+                 factory.createReplacement("V:\\d2\\Params.oba", "V:\\d2\\Params.oba.bak"));
+             return w->write("new", 3) == 3 && w->close();
+         },
+         "Params.oba.bak", "machine archive"},
+        {"deletion swapped before its unlink", "d3", "unlink", "Params.oba",
+         [&] { return factory.deleteFile("V:\\d3\\Params.oba"); }, "Params.oba", nullptr},
+        {"new file swapped before it is made", "d4", "open", "new.txt",
+         [&] {
+             std::unique_ptr<FSAI::IWriter> w(factory.createWriter(false, "V:\\d4\\new.txt", true));
+             return w->write("own", 3) == 3 && w->close();
+         },
+         "new.txt", "own"},
+    };
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE(row.what);
+        const std::string in = std::string("AppData/V/") + row.folder;
+        const std::string out = std::string("outside/") + row.folder;
+        folder.write(in + "/Params.oba", "machine archive");
+        for (const char* name : {"Params.oba", "Params.oba.new", "Params.oba.bak"})
+            folder.write(out + "/" + name, std::string("planted ") + name);
+        {
+            CSwapFolderAtCall swap(row.call, row.name, folder.root + "/" + in,
+                                   folder.root + "/" + out);
+            EXPECT_TRUE(row.act()) << WinFiles::lastError();
+            EXPECT_TRUE(swap.swapped);
+        }
+        std::vector<std::filesystem::path> left(
+            std::filesystem::directory_iterator(folder.root + "/" + out), {});
+        EXPECT_EQ(left.size(), 3u);
+        for (const char* name : {"Params.oba", "Params.oba.new", "Params.oba.bak"})
+            EXPECT_EQ(folder.read(out + "/" + name), std::string("planted ") + name) << name;
+        const std::string moved = folder.root + "/" + in + ".aside/" + row.file;
+        if (row.expected == nullptr)
+            EXPECT_FALSE(std::filesystem::exists(moved));
+        else
+            EXPECT_EQ(folder.read(in + ".aside/" + row.file), row.expected);
+    }
 }
 
 // A FIFO, a device or a folder in the place of a file the machine reads from its folders is

@@ -31,6 +31,16 @@ public:
     // The medium's blocks of the file system holding path, as statvfs answers them.
     virtual int statvfs(const std::string& path, struct statvfs& info);
 
+    // The same calls on a name in an open folder (dir), so a folder on the way that is swapped
+    // for a link after dir was reached cannot lead them elsewhere. path is the host path of the
+    // name: a layer in the host's place sees the call above made with it, and when the layer
+    // passes that call on to the host, the host makes it relative to dir. Both names of a
+    // rename are in dir.
+    int openAt(int dir, const std::string& name, const std::string& path, int flags, mode_t mode);
+    int renameAt(int dir, const std::string& fromName, const std::string& from,
+                 const std::string& toName, const std::string& to, bool replace);
+    int unlinkAt(int dir, const std::string& name, const std::string& path);
+
     // The layer in use: the host's own unless one is installed.
     static WinFileCalls& current();
     // Puts a layer in the host's place; null gives the host back.
@@ -41,6 +51,8 @@ public:
     static bool writeAll(int fd, const void* data, size_t size);
     // Puts the folder's entries (a rename or a new file in it) on the medium.
     static bool syncFolder(const std::string& folder);
+    // The same for the open folder dir, whose host path is folder (what a layer sees).
+    static bool syncFolderAt(int dir, const std::string& folder);
     // The folder of a host path: "." for a bare name, "/" for a name at the root.
     static std::string folderOf(const std::string& path);
 };

@@ -26,11 +26,13 @@ WinFileReplacement::WinFileReplacement(const std::string& path, const std::strin
             m_temporary.clear();
             return;
         }
+        m_targetLeaf = m_leaf.substr(0, m_leaf.size() - std::strlen(SUFFIX));
     }
     // A folder is not a file to replace, and a read-only file is not replaced, as the host
     // this software was written for refuses to write over one (also for a privileged user).
     struct stat target;
-    const bool exists = ::stat(m_path.c_str(), &target) == 0;
+    const bool exists = (m_folder >= 0 ? ::fstatat(m_folder, m_targetLeaf.c_str(), &target, 0)
+                                       : ::stat(m_path.c_str(), &target)) == 0;
     if (exists && S_ISDIR(target.st_mode))
     {
         errno = EISDIR;
@@ -45,12 +47,15 @@ WinFileReplacement::WinFileReplacement(const std::string& path, const std::strin
     }
     // A leftover of an earlier replacement, or a link planted under its name: removed, never
     // written through.
-    if (calls.unlink(m_temporary) != 0 && errno != ENOENT)
+    // With a root both are made in the folder the walk reached, whatever its path leads to now.
+    if (unlinkTemporary() != 0 && errno != ENOENT)
     {
         fail("cannot remove the leftover of");
         return;
     }
-    m_fd = calls.open(m_temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
+    m_fd = m_folder >= 0 ? calls.openAt(m_folder, m_leaf, m_temporary, flags, 0666)
+                         : calls.open(m_temporary, flags, 0666);
     if (m_fd < 0)
     {
         fail("cannot create the new file of");
@@ -58,13 +63,6 @@ WinFileReplacement::WinFileReplacement(const std::string& path, const std::strin
     }
     m_created = true;
     m_ok = true;
-    // Made by its path: it must be the file in the folder the walk reached.
-    if (m_folder >= 0 && !isInFolder(m_fd))
-    {
-        errno = ESTALE;
-        fail("a folder on its way was changed while it was opened: cannot replace");
-        return;
-    }
     // The new file keeps the permissions of the one it replaces.
     if (exists)
         setMode(target.st_mode & 07777);
@@ -77,13 +75,11 @@ WinFileReplacement::~WinFileReplacement()
         ::close(m_folder);
 }
 
-bool WinFileReplacement::isInFolder(int fd) const
+int WinFileReplacement::unlinkTemporary()
 {
-    struct stat opened;
-    struct stat named;
-    return ::fstat(fd, &opened) == 0 &&
-           ::fstatat(m_folder, m_leaf.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-           opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
+    WinFileCalls& calls = WinFileCalls::current();
+    return m_folder >= 0 ? calls.unlinkAt(m_folder, m_leaf, m_temporary)
+                         : calls.unlink(m_temporary);
 }
 
 bool WinFileReplacement::fail(const char* what)
@@ -163,19 +159,32 @@ bool WinFileReplacement::commit()
         return false;
     }
     bool previousAside = false;
-    if (!m_backup.empty() && ::access(m_path.c_str(), F_OK) == 0)
+    // A backup beside the target is kept in the folder the walk reached as well.
+    const std::string backupLeaf =
+        m_folder >= 0 && WinFileCalls::folderOf(m_backup) == WinFileCalls::folderOf(m_path)
+            ? m_backup.substr(m_backup.rfind('/') + 1)
+            : std::string();
+    const bool inFolder = !backupLeaf.empty();
+    struct stat old;
+    if (!m_backup.empty() && (inFolder ? ::fstatat(m_folder, m_targetLeaf.c_str(), &old, 0)
+                                       : ::stat(m_path.c_str(), &old)) == 0)
     {
         // The old file keeps a second name first, so it is never without one.
-        if (calls.unlink(m_backup) != 0 && errno != ENOENT)
+        if ((inFolder ? calls.unlinkAt(m_folder, backupLeaf, m_backup) : calls.unlink(m_backup)) !=
+                0 &&
+            errno != ENOENT)
         {
             fail("cannot remove the older backup of");
             abandon();
             return false;
         }
-        if (::link(m_path.c_str(), m_backup.c_str()) != 0)
+        if ((inFolder ? ::linkat(m_folder, m_targetLeaf.c_str(), m_folder, backupLeaf.c_str(), 0)
+                      : ::link(m_path.c_str(), m_backup.c_str())) != 0)
         {
             // Without hard links: the old file steps aside under the backup name.
-            if (calls.rename(m_path, m_backup, true) != 0)
+            if ((inFolder
+                     ? calls.renameAt(m_folder, m_targetLeaf, m_path, backupLeaf, m_backup, true)
+                     : calls.rename(m_path, m_backup, true)) != 0)
             {
                 fail("cannot keep the backup of");
                 abandon();
@@ -184,29 +193,27 @@ bool WinFileReplacement::commit()
             previousAside = true;
         }
     }
-    // With a root, the name must also still lead into the folder the walk reached.
+    // With a root, the name is looked at, and renamed, in the folder the walk reached.
     struct stat named;
-    struct stat inFolder = written;
-    if (::lstat(m_temporary.c_str(), &named) != 0 || named.st_ino != written.st_ino ||
-        named.st_dev != written.st_dev ||
-        (m_folder >= 0 &&
-         (::fstatat(m_folder, m_leaf.c_str(), &inFolder, AT_SYMLINK_NOFOLLOW) != 0 ||
-          inFolder.st_ino != written.st_ino || inFolder.st_dev != written.st_dev)))
+    if ((m_folder >= 0 ? ::fstatat(m_folder, m_leaf.c_str(), &named, AT_SYMLINK_NOFOLLOW)
+                       : ::lstat(m_temporary.c_str(), &named)) != 0 ||
+        named.st_ino != written.st_ino || named.st_dev != written.st_dev)
     {
         errno = ESTALE;
         fail("another writer took the new file of");
         if (previousAside)
-            calls.rename(m_backup, m_path, false);
+            putBackPrevious(backupLeaf);
         // The name is that writer's now.
         m_created = false;
         abandon();
         return false;
     }
-    if (calls.rename(m_temporary, m_path, true) != 0)
+    if ((m_folder >= 0 ? calls.renameAt(m_folder, m_leaf, m_temporary, m_targetLeaf, m_path, true)
+                       : calls.rename(m_temporary, m_path, true)) != 0)
     {
         fail("cannot replace");
         if (previousAside)
-            calls.rename(m_backup, m_path, false);
+            putBackPrevious(backupLeaf);
         abandon();
         return false;
     }
@@ -215,7 +222,11 @@ bool WinFileReplacement::commit()
     m_temporary.clear();
     // The rename lasts a power cut only once the folder is on the medium. File systems that
     // cannot sync a folder (EINVAL) keep their renames their own way.
-    if (!WinFileCalls::syncFolder(WinFileCalls::folderOf(m_path)) && errno != EINVAL)
+    // With a root, the folder the walk reached.
+    const std::string folder = WinFileCalls::folderOf(m_path);
+    if (!(m_folder >= 0 ? WinFileCalls::syncFolderAt(m_folder, folder)
+                        : WinFileCalls::syncFolder(folder)) &&
+        errno != EINVAL)
     {
         WinFiles::setLastError(
             "replaced '" + m_path +
@@ -223,6 +234,15 @@ bool WinFileReplacement::commit()
         return false;
     }
     return true;
+}
+
+void WinFileReplacement::putBackPrevious(const std::string& backupLeaf)
+{
+    WinFileCalls& calls = WinFileCalls::current();
+    if (backupLeaf.empty())
+        calls.rename(m_backup, m_path, false);
+    else
+        calls.renameAt(m_folder, backupLeaf, m_backup, m_targetLeaf, m_path, false);
 }
 
 void WinFileReplacement::abandon()
@@ -235,7 +255,7 @@ void WinFileReplacement::abandon()
         calls.close(m_fd);
     // Only what this replacement made: when it could not be created, the name is not its own.
     if (m_created)
-        calls.unlink(m_temporary);
+        unlinkTemporary();
     m_fd = -1;
     m_ok = false;
     m_created = false;

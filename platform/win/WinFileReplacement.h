@@ -27,7 +27,8 @@ public:
 
     // root: a host folder path lies below (the machine's folder it writes into): the folder of
     // the new file is then reached from it without following a link on any step
-    // (WinFiles::walkBelow), and the new file is kept only when it was made in that folder.
+    // (WinFiles::walkBelow), and the new file is made, checked and renamed in that folder, so a
+    // folder on the way swapped for a link after the walk leads none of it elsewhere.
     explicit WinFileReplacement(const std::string& path, const std::string& root = "");
     ~WinFileReplacement();
     WinFileReplacement(const WinFileReplacement&) = delete;
@@ -61,8 +62,11 @@ public:
 
 private:
     bool fail(const char* what);
-    // Whether the open file is the new file's name in the folder the walk reached.
-    bool isInFolder(int fd) const;
+    // Removes "<name>.new": in the folder the walk reached, with a root.
+    int unlinkTemporary();
+    // Gives the old file, stepped aside as the backup, its name back (backupLeaf: the backup's
+    // name in the walked folder, empty when it is not there).
+    void putBackPrevious(const std::string& backupLeaf);
 
     std::string m_path;
     std::string m_temporary;
@@ -70,7 +74,9 @@ private:
     int m_fd = -1;
     // The folder of the new file as the walk from root reached it; -1 without a root.
     int m_folder = -1;
+    // The names of the new file and of the target in that folder.
     std::string m_leaf;
+    std::string m_targetLeaf;
     bool m_created = false;
     bool m_ok = false;
 };

@@ -182,6 +182,21 @@ bool WinFiles::deleteFile(const std::string& path)
     return true;
 }
 
+bool WinFiles::deleteIn(int folder, const std::string& name, const std::string& path)
+{
+    std::string host;
+    if (!winFilesHost(path, host))
+        return false;
+    struct stat info;
+    if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return winFilesFail("cannot delete", path);
+    if (S_ISDIR(info.st_mode))
+        return winFilesRefuse("cannot delete", path, "is a folder");
+    if (WinFileCalls::current().unlinkAt(folder, name, host) != 0)
+        return winFilesFail("cannot delete", path);
+    return true;
+}
+
 bool WinFiles::moveFile(const std::string& from, const std::string& to)
 {
     std::string hostFrom;
@@ -383,11 +398,11 @@ FILE* WinFiles::openBelow(const std::string& folder, const std::string& path, co
         winFilesRefuse("cannot open", path, winFilesNotRegular(info));
         return nullptr;
     }
-    // Opened by its path, through the file calls, and then proved to be the file the walk found
-    // in its folder: a folder swapped for a link meanwhile leads to another file, which is not
-    // kept.
+    // Opened (or made) in the folder the walk reached, not by its path: a folder on the way
+    // swapped for a link meanwhile cannot lead it, nor a new file, elsewhere. The entry is
+    // looked at again, so a file put in its place meanwhile is not kept either.
     WinFileCalls& calls = WinFileCalls::current();
-    const int fd = calls.open(host, winFilesNoWaitFlags(flags) | O_NOFOLLOW, 0666);
+    const int fd = calls.openAt(dir, leaf, host, winFilesNoWaitFlags(flags) | O_NOFOLLOW, 0666);
     struct stat opened;
     if (fd >= 0 && (::fstat(fd, &opened) != 0 ||
                     ::fstatat(dir, leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
@@ -395,7 +410,7 @@ FILE* WinFiles::openBelow(const std::string& folder, const std::string& path, co
     {
         calls.close(fd);
         ::close(dir);
-        winFilesRefuse("cannot open", path, "a folder on its way was changed while it was opened");
+        winFilesRefuse("cannot open", path, "it was replaced while it was opened");
         return nullptr;
     }
     if (fd < 0)

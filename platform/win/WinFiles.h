@@ -26,6 +26,10 @@ public:
     // Deletes a file; a folder is refused.
     static bool deleteFile(const std::string& path);
 
+    // Deletes the file name in the open folder (as walkBelow gives it), not by its path, which
+    // names it for the messages and the file calls' layers; a folder is refused.
+    static bool deleteIn(int folder, const std::string& name, const std::string& path);
+
     // Renames or moves a file or folder; fails when the target exists (in any letter case).
     static bool moveFile(const std::string& from, const std::string& to);
 
