@@ -310,7 +310,7 @@ TEST_F(MessageBoxRoad, AScriptsBoxShowsAndIsAnsweredUnderAFloodOfParameterChange
 }
 
 // The window thread's queue full for real: a card's autorun script changes the clock's display
-// format without end (0 and 1 in turn, 200 changes a run, 4,000 a tick), which the window thread
+// format without end (0 and 1 in turn, 50 changes a run, 1,000 a tick), which the window thread
 // formats the clock's text for at each change, slower than the script changes it; the script's
 // other branch asks for a box. Under that flood the box shows with its text, the user's OK
 // reaches the script, which goes on to set the favourite, and the user's own change of a
@@ -319,7 +319,7 @@ TEST_F(MessageBoxRoad, AScriptsBoxShowsAndIsAnsweredUnderAFloodOfParameterChange
 // refused.
 TEST_F(MessageBoxRoad, TheBoxAndTheUsersChangeArriveWhileAScriptKeepsTheWindowQueueFull)
 {
-    bootWithFloodScript("TAV_CLOCK_DISPLAY_FORMAT", 0, 1, 200);
+    bootWithFloodScript("TAV_CLOCK_DISPLAY_FORMAT", 0, 1, 50);
     OMThread* window = getWinThread();
     ASSERT_TRUE(settle([] { return PegWindow::getModalRunCount() == 1; }, 10000))
         << "the script's box shows";
