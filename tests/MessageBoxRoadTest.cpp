@@ -310,16 +310,24 @@ TEST_F(MessageBoxRoad, AScriptsBoxShowsAndIsAnsweredUnderAFloodOfParameterChange
 }
 
 // The window thread's queue full for real: a card's autorun script changes the clock's display
-// format without end (0 and 1 in turn, 50 changes a run, 1,000 a tick), which the window thread
+// format without end (0 and 1 in turn, 200 changes a run, 4,000 a tick), which the window thread
 // formats the clock's text for at each change, slower than the script changes it; the script's
 // other branch asks for a box. Under that flood the box shows with its text, the user's OK
 // reaches the script, which goes on to set the favourite, and the user's own change of a
 // parameter (the clock popup's alarm switch) arrives. The ring reached its size, the flood's
 // changes waited merged behind it (each receiver's one state in one place), and nothing kept was
 // refused.
+// That many keep the ring full through the boot as well, where the start's own steps must wait
+// behind it. Under the thread checker the window thread lags further still: a quarter of them
+// fill its ring there, in a third of the time.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kClockChangesARun = 50;
+#else
+constexpr int kClockChangesARun = 200;
+#endif
 TEST_F(MessageBoxRoad, TheBoxAndTheUsersChangeArriveWhileAScriptKeepsTheWindowQueueFull)
 {
-    bootWithFloodScript("TAV_CLOCK_DISPLAY_FORMAT", 0, 1, 50);
+    bootWithFloodScript("TAV_CLOCK_DISPLAY_FORMAT", 0, 1, kClockChangesARun);
     OMThread* window = getWinThread();
     ASSERT_TRUE(settle([] { return PegWindow::getModalRunCount() == 1; }, 10000))
         << "the script's box shows";
