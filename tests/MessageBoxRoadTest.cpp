@@ -317,9 +317,17 @@ TEST_F(MessageBoxRoad, AScriptsBoxShowsAndIsAnsweredUnderAFloodOfParameterChange
 // parameter (the clock popup's alarm switch) arrives. The ring reached its size, the flood's
 // changes waited merged behind it (each receiver's one state in one place), and nothing kept was
 // refused.
+// That many keep the ring full through the boot as well, where the start's own steps must wait
+// behind it. Under the thread checker the window thread lags further still: a quarter of them
+// fill its ring there, in a third of the time.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kClockChangesARun = 50;
+#else
+constexpr int kClockChangesARun = 200;
+#endif
 TEST_F(MessageBoxRoad, TheBoxAndTheUsersChangeArriveWhileAScriptKeepsTheWindowQueueFull)
 {
-    bootWithFloodScript("TAV_CLOCK_DISPLAY_FORMAT", 0, 1, 200);
+    bootWithFloodScript("TAV_CLOCK_DISPLAY_FORMAT", 0, 1, kClockChangesARun);
     OMThread* window = getWinThread();
     ASSERT_TRUE(settle([] { return PegWindow::getModalRunCount() == 1; }, 10000))
         << "the script's box shows";
