@@ -11,6 +11,7 @@
 // left without an owner by either run must be one of the README's table of the ids a run may
 // leave unpublished, each with the reason it is left. The ids the user interface's own sets own
 // are published with their factory values.
+#include "cmake/TestSourceRoot.h"
 #include "tests/ShownWidgetTools.h"
 #include "tests/T52UserInterfaceTools.h"
 
@@ -50,7 +51,7 @@ namespace parameterownersroadtest
 std::map<int, std::string> readmeTable()
 {
     std::map<int, std::string> table;
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     std::ifstream in(std::filesystem::path(source != nullptr ? source : ".") / "README.md");
     std::string line;
     bool inTable = false;
