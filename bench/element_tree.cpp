@@ -50,11 +50,7 @@ double elapsedMs(const std::function<void()>& run)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+using benchmode::median;
 
 USP::AElementPtr buildTree(USP::IElementFactory& factory)
 {
