@@ -68,6 +68,16 @@ inline double processCpuSeconds()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// The processor time, in seconds, one run of `run` takes on the calling thread: on a processor it
+// shares with another process, what the run costs without the other's slices that a wall clock
+// counts (a slice of a few milliseconds lands in a run of a few, or not).
+template <class F> double threadSecondsOf(F&& run)
+{
+    const double start = threadCpuSeconds();
+    run();
+    return threadCpuSeconds() - start;
+}
+
 // The median of values (a copy sorted); 0 for none.
 inline double median(std::vector<double> values)
 {
