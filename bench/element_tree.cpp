@@ -6,8 +6,8 @@
 // The tree is one combination of 10 patterns of 10 segments of 1,000 actions, every tenth with
 // an FFX. The runs take turns, several rounds after one warm-up round; the medians are
 // reported with the ratio to the baseline, each run timed by its thread's processor time.
-// Freed memory stays in the heap, as in the
-// configuration benchmark, so both sides are measured at their own work.
+// Freed memory stays in the heap, as in the configuration benchmark, so both sides are measured
+// at their own work.
 // Goals: reading within 4 times pugixml's parse, writing within 3 times its print, building
 // through the factory within 1.5 times plain new and delete.
 #include "bench/BenchMode.h"
