@@ -2,9 +2,11 @@
 // data folder whose card's autorun names a trusted script (one in the machine's own folder) that
 // loads the settings file from the card and saves the sets, as the service page's "Load the
 // customer settings" does; the program is killed (SIGKILL, as a power cut ends it) at points
-// spread over the boot and the load. The next boot on that folder must find its stored sets
-// whole: no damaged archive, and the watched settings of three owners all as they were or all as
-// the file has them. The
+// spread over the boot and the load, and at points inside the save's store of several sets (the
+// program killed while its journal lies in the data folder). The next boot on that folder must
+// find its stored sets whole: no damaged archive, and the watched settings of three owners all as
+// they were or all as the file has them; a kill inside the store must have been undone by it, and
+// some kills must have fallen there. The
 // settings are read back by a second trusted autorun script that writes them to the card, so the
 // test compares files, not the machine's inner state.
 #include "parameters/PARI/EParameterId.h"
@@ -32,6 +34,8 @@ using t52process::compositeScript;
 using t52process::readWholeFile;
 using t52process::writeWholeFile;
 using Clock = std::chrono::steady_clock;
+
+const char* const kJournal = "StoreGroup.journal";
 
 // The settings of scope 12 (the customer's) to a file of the card, and back.
 std::string saveScript(const std::string& cardFile)
@@ -158,9 +162,10 @@ TEST(CardSettingsKill, AKillWhileCardSettingsLoadLeavesTheStoredSetsWhole)
     cloneMachine(machine.dir, base);
 
     // Unhurt, the load stores the file's values: measured here, how long a boot and the load
-    // take, which the kills spread over.
+    // take, which the kills spread over, and how long the store's journal lies on disk.
     std::vector<std::string> loaded;
     std::chrono::milliseconds loadTime{};
+    std::chrono::microseconds storeTime{};
     {
         const fs::path dir = machine.dir / "whole";
         cloneMachine(base, dir);
@@ -170,8 +175,18 @@ TEST(CardSettingsKill, AKillWhileCardSettingsLoadLeavesTheStoredSetsWhole)
         t52process::CMachineRun run;
         const auto start = Clock::now();
         ASSERT_TRUE(run.start(dir));
-        ASSERT_TRUE(run.readUntil("boot: MAC run mode Sewing")) << run.text();
+        // The store may come before the boot's last line: the journal is watched from the start.
+        const fs::path journal = dir / "AppData" / kJournal;
         const auto deadline = Clock::now() + std::chrono::seconds(30);
+        while (!fs::exists(journal) && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        ASSERT_TRUE(fs::exists(journal)) << "the load stored no group of sets";
+        const auto journalFrom = Clock::now();
+        while (fs::exists(journal) && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        storeTime =
+            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - journalFrom);
+        ASSERT_TRUE(run.readUntil("boot: MAC run mode Sewing")) << run.text();
         while (fs::last_write_time(archive) == stored && Clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         loadTime = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
@@ -183,29 +198,47 @@ TEST(CardSettingsKill, AKillWhileCardSettingsLoadLeavesTheStoredSetsWhole)
         ASSERT_EQ(loaded, watchedValues(changed)) << log;
     }
 
-    // Kill points spread from the start to half again the time the boot and the load took; the
-    // seed is said.
+    // Kill points spread from the start to half again the time the boot and the load took, and,
+    // every other kill, within the first half of the time the journal lay on disk once it is
+    // there; the seed is said.
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
     std::uniform_int_distribution<long> delay(0, loadTime.count() * 3 / 2);
-    int sawOld = 0, sawNew = 0;
+    std::uniform_int_distribution<long> inStore(0, storeTime.count() / 2);
+    int sawOld = 0, sawNew = 0, insideStore = 0;
     for (int kill = 0; kill < 12; ++kill)
     {
-        const long ms = delay(random);
+        const bool aimed = kill % 2 == 1;
+        const long at = aimed ? inStore(random) : delay(random);
         SCOPED_TRACE("seed " + std::to_string(seed) + ", kill " + std::to_string(kill) + " at " +
-                     std::to_string(ms) + " ms");
+                     std::to_string(at) + (aimed ? " us after the journal came" : " ms"));
         const fs::path dir = machine.dir / ("kill" + std::to_string(kill));
         cloneMachine(base, dir);
         setAutorun(dir / "AppData", "loadnew.xml");
         {
             t52process::CMachineRun run;
             ASSERT_TRUE(run.start(dir));
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            if (aimed)
+            {
+                const auto deadline = Clock::now() + std::chrono::seconds(30);
+                while (!fs::exists(dir / "AppData" / kJournal) && Clock::now() < deadline)
+                    std::this_thread::sleep_for(std::chrono::microseconds(20));
+                std::this_thread::sleep_for(std::chrono::microseconds(at));
+            }
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(at));
             run.signal(SIGKILL);
             run.waitForExit();
         }
+        // The kill fell inside the store: the next boot finds the journal and undoes it.
+        const bool cut = fs::exists(dir / "AppData" / kJournal);
+        insideStore += cut;
         const std::string after = readBack(dir, "After.xml", log);
         ASSERT_FALSE(after.empty()) << "the next boot did not run\n" << log;
+        if (cut)
+        {
+            EXPECT_NE(log.find("a store of several sets was cut short"), std::string::npos) << log;
+        }
         EXPECT_EQ(log.find("cannot be read"), std::string::npos) << log;
         EXPECT_EQ(log.find("Assertion failed"), std::string::npos) << log;
         const std::vector<std::string> values = watchedValues(after);
@@ -220,9 +253,13 @@ TEST(CardSettingsKill, AKillWhileCardSettingsLoadLeavesTheStoredSetsWhole)
         sawNew += values == loaded;
         fs::remove_all(dir, ignored);
     }
+    // The undo was exercised.
+    EXPECT_GT(insideStore, 0) << "no kill fell inside the store, which lasted " << storeTime.count()
+                              << " us";
     // Said, so that a run shows where the kills fell.
     std::cout << "[          ] kills that kept the old settings: " << sawOld
-              << ", that found the new ones stored: " << sawNew << "\n";
+              << ", that found the new ones stored: " << sawNew
+              << ", inside the store: " << insideStore << "\n";
 }
 
 } // namespace cardsettingskill

@@ -34,16 +34,20 @@
 // position strip; the setting pages on yellow with
 // their dialog bar at y 192; the needle page's twelve keys with the standard needle in its green
 // frame and the three stitch plates; the tension page's scale, pictures, knob and value; the
-// pressure page's scale and its hover card; the help page with "sewing.htm"; the wide list with
-// the two stitches two to a row, and the locked snapshot: the combination's selected pattern,
-// the zigzag, drawn in the grey box while the lock key is greyed, its first stitch marked by the
-// green square in the stitch display and in the snapshot (the controller stands at the pattern's
-// start jump; the marker once missing there was redrawn and checked by eye).
+// pressure page's scale and its hover card; the help page with "sewing.htm"; and the locked
+// snapshot while the pedal sews: the combination's selected pattern, the zigzag touched in the
+// list, drawn in the grey box while the lock key is greyed, the stitch being sewn (the zigzag's
+// second point) marked by the green square in the stitch display and in the snapshot, the length
+// field at the sewn zigzag's 1.00 (drawn anew when the lock came from the pedal in place of a
+// message the test sent, and looked at; stable over runs, the clock being virtual). The wide list
+// (selection type 2, a folder of folders) has no road: the machine's stitch-regulator stitches
+// hold no folder.
 #include "tests/RoadTestSupport.h"
 #include "tests/ShownWidgetTools.h"
 #include "tests/T52UserInterfaceTools.h"
 
 #include "machine_control/MACI/CMsgMACSystemModeChanged.h"
+#include "main_shaft/UMSI/CMsgUMSDriveState.h"
 #include "parameters/PARI/CMsgPARChangeParameter.h"
 #include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "parameters/PARI/CParameter.h"
@@ -53,6 +57,7 @@
 #include "pattern_model/USP/AElement.h"
 #include "pattern_processor/USP/IProcessor.h"
 #include "platform/peg/PegMessageQueue.h"
+#include "platform/win/WinFolders.h"
 #include "platform/win/tests/WinFixedHostTime.h"
 #include "runtime/tests/MSGITestSupport.h"
 #include "sewing_control/SWC/SWCAccess.h"
@@ -75,7 +80,6 @@
 #include "ui_utilities/UICI/CUIParamAdapter.h"
 #include "ui_utilities/UICUtil/CUIStorageDeviceCatalog.h"
 #include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
-#include "upper_shaft/USSI/CMsgUSSSet.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +87,8 @@
 #include <atomic>
 #include <cmath>
 #include <cxxabi.h>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -345,6 +351,12 @@ protected:
             index = t52process::shownCardIndex(deck);
         });
         return index;
+    }
+    // The same, on the window thread (in a condition that settle reads).
+    int shownCardHere(int deckRow)
+    {
+        auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(at(deckRow));
+        return deck != nullptr ? t52process::shownCardIndex(deck) : -1;
     }
     // A touch on the centre of the widget, which must be on the screen.
     void touch(UIF::CUIFWidget* widget)
@@ -711,8 +723,7 @@ TEST_F(StitchRegulatorWindowRoad, TheSubModeKeysSwitchAndTheSecuringKeyFollowsTh
               1.0F - zltSecuring);
 
     click(rows().zltOnButton);
-    stepMs(500);
-    EXPECT_EQ(lastMode(), "6/5");
+    EXPECT_TRUE(settle([] { return lastMode() == "6/5"; })) << "free-hand; mode " << lastMode();
     EXPECT_EQ(shownCard(rows().subModeDeck), 1);
     // Sub-mode 5 (free-hand): the securing key switches the stitch's own securing request, which
     // the sewing controller publishes (off, as the stitch carries it) and answers, on and off.
@@ -729,42 +740,76 @@ TEST_F(StitchRegulatorWindowRoad, TheSubModeKeysSwitchAndTheSecuringKeyFollowsTh
     stepMs(500);
     EXPECT_EQ(lastMode(), "6/6");
 
-    // A locked selection (the upper shaft security set) disables five keys.
+    // A locked selection (the upper shaft security the pedal sets, while it sews) disables five
+    // keys; they come back once the machine stands. Shot mode is switched off first: with it on,
+    // the selection stayed locked after the pedal's release.
+    click(rows().zlt1Button);
+    EXPECT_EQ(valueOnceItIs(PARI::ZLT_SHOTMODE_IS_ENABLED, 0.0F), 0.0F);
     const std::vector<int> locked = {rows().saveButton, rows().resetButton, rows().securityButton,
                                      rows().zltOnButton, rows().zltOffButton};
+    clickPanel(kPanelPedal, 100);
+    ASSERT_TRUE(settle([&] { return window()->getControl()->getPatternSelectionType() == 5; }))
+        << "the pedal locks the selection";
     onWin([&] {
-        UICSew::CUICSewControl* control = window()->getControl();
-        control->receive(USSI::CMsgUSSSet(true));
-        EXPECT_EQ(control->getPatternSelectionType(), 5);
         for (int row : locked)
             EXPECT_FALSE(at(row)->isEnabled()) << row;
-        control->receive(USSI::CMsgUSSSet(false));
+    });
+    clickPanel(kPanelPedal, 100);
+    ASSERT_TRUE(settle(
+        [&] {
+            return window()->getControl()->getPatternSelectionType() != 5 &&
+                   UMSI::CMsgUMSDriveState::getLastState() == 0;
+        },
+        5000))
+        << "the selection unlocks once the machine stands";
+    onWin([&] {
         for (int row : locked)
             EXPECT_TRUE(at(row)->isEnabled()) << row;
     });
 }
 
-// The width scale deck shows the card of the width class, 5.5 or 9.0; 11.0 has no card. The deck
-// is given a plain value model in place of the width class model, whose value follows the
-// attached foot.
+// The width scale deck shows the card of the width class, 5.5 or 9.0, that the mounted foot's
+// width range gives (the machine's range, 9 mm, limits it); 11.0 has no card. The stitch-regulator
+// foot's range is 9 mm (-4.5 to 4.5 in its set, TAV_PFT_ZLT1.xml).
 TEST_F(StitchRegulatorWindowRoad, TheWidthClassChoosesItsScale)
 {
     ASSERT_NO_FATAL_FAILURE(enterStitchRegulator());
+    EXPECT_EQ(shownCard(rows().widthScaleDeck), 1) << "the 9.0 card";
     onWin([&] {
         auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(at(rows().widthScaleDeck));
         ASSERT_NE(deck, nullptr);
-        UIF::TUIFRef<UIF::CUIFDefaultValueModel> widthClass(new UIF::CUIFDefaultValueModel);
-        widthClass->setMaximum(20.0F);
-        deck->setModel(widthClass.get());
         const auto& cards = deck->getCards();
         ASSERT_EQ(cards.size(), 2U);
-        widthClass->setValue(5.5F);
-        EXPECT_EQ(deck->getShownCard(), cards[0]);
-        widthClass->setValue(9.0F);
-        EXPECT_EQ(deck->getShownCard(), cards[1]);
-        for (auto* card : cards)
-            EXPECT_NE(card->getWidget()->getUserValue(), 11.0F);
+        EXPECT_EQ(cards[0]->getWidget()->getUserValue(), 5.5F);
+        EXPECT_EQ(cards[1]->getWidget()->getUserValue(), 9.0F);
     });
+}
+
+// A machine whose stitch-regulator foot is a 5.5 mm one: its set's width range, -2.75 to 2.75, put
+// into the data folder before the machine first starts.
+class StitchRegulatorNarrowFootRoad : public StitchRegulatorWindowRoad
+{
+protected:
+    void SetUp() override
+    {
+        const std::filesystem::path file = m_machine.data() / "V" / "TAV_PFT_ZLT1.xml";
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string set = text.str();
+        const std::string range = "-4.5 4.5 ";
+        const size_t at = set.find(range);
+        ASSERT_NE(at, std::string::npos) << "no width range in " << file;
+        set.replace(at, range.size(), "-2.75 2.75 ");
+        std::ofstream(file, std::ios::trunc) << set;
+        StitchRegulatorWindowRoad::SetUp();
+    }
+};
+
+TEST_F(StitchRegulatorNarrowFootRoad, TheWidthClassOfANarrowFootIs5_5)
+{
+    ASSERT_NO_FATAL_FAILURE(enterStitchRegulator());
+    EXPECT_EQ(shownCard(rows().widthScaleDeck), 0) << "the 5.5 card";
 }
 
 // The foot up: the foot deck's blink deck changes its picture every 16 ticks of the UI timer
@@ -797,9 +842,9 @@ TEST_F(StitchRegulatorWindowRoad, TheFootUpBlinks)
 }
 
 // The selection cards with the machine's two stitch-regulator stitches: the stitch list as the
-// category lists them, the wide list (the selection type of a folder of folders, set as the
-// window logic sets it), and, with both stitches touched in combination mode, the locked
-// snapshot of the two-pattern combination while the upper shaft security is set.
+// category lists them; the zigzag touched in it is the combination's selected pattern, whose
+// locked snapshot shows while the pedal sews (the upper shaft security the pedal sets locks the
+// selection once the drive start has waited its 600 ms) and goes once the machine stands.
 TEST_F(StitchRegulatorWindowRoad, TheSelectionCardsShowTheShippedStitches)
 {
     ASSERT_NO_FATAL_FAILURE(enterStitchRegulator());
@@ -816,35 +861,26 @@ TEST_F(StitchRegulatorWindowRoad, TheSelectionCardsShowTheShippedStitches)
     })) << "the stitch-regulator catalog lists its two stitches";
     EXPECT_EQ(shownCard(rows().selectionDeck), 0);
 
-    onWin([&] { window()->getControl()->setPatternSelectionType(2); });
-    stepMs(100);
-    EXPECT_EQ(shownCard(rows().selectionDeck), 1);
-    expectScreen("stitch_regulator_wide_list");
-    onWin([&] { window()->getControl()->setPatternSelectionType(1); });
-    stepMs(100);
-
-    // Combination mode (the window has no key for it: the request the sewing screen's key
-    // sends); each touched stitch joins the combination.
-    request(PARI::SEW_MODE_IS_COMBINATION, 1.0F);
-    stepMs(500);
-    for (int item : {0, 1})
-    {
-        onWin([&] {
-            const auto items = CWindowDump::widgets(list);
-            ASSERT_GT(items.size(), static_cast<size_t>(item + 1));
-            items[static_cast<size_t>(item + 1)]->runClickActions();
-        });
-        stepMs(600);
-    }
+    // The list's second item, the zigzag.
+    UIF::CUIFWidget* zigzag = nullptr;
+    onWin([&] {
+        const auto items = CWindowDump::widgets(list);
+        ASSERT_GT(items.size(), 2U);
+        zigzag = items[2];
+    });
+    ASSERT_NE(zigzag, nullptr);
+    touch(zigzag);
     ASSERT_TRUE(settle([&] {
-        return window()->getStitchSnapshotCombination()->getMaximum() >= 1.0F;
-    })) << "the combination holds both stitches";
-    // The selection locks once the drive start has waited its 600 ms.
-    onWin([&] { window()->getControl()->receive(USSI::CMsgUSSSet(true)); });
-    stepMs(800);
-    EXPECT_EQ(shownCard(rows().selectionDeck), 2);
+        const auto& entry = window()->getControl()->getCurrentEntry();
+        return !entry.isNull() && entry->getName() == "2.xml";
+    })) << "the touched zigzag is selected";
+    clickPanel(kPanelPedal, 100);
+    ASSERT_TRUE(settle([&] { return shownCardHere(rows().selectionDeck) == 2; }))
+        << "the selection locks while the pedal sews";
     expectScreen("stitch_regulator_locked_snapshot");
-    onWin([&] { window()->getControl()->receive(USSI::CMsgUSSSet(false)); });
+    clickPanel(kPanelPedal, 100);
+    EXPECT_TRUE(settle([&] { return shownCardHere(rows().selectionDeck) == 0; }, 5000))
+        << "the selection unlocks once the machine stands";
 }
 
 // The pictures of the pages.
@@ -863,9 +899,10 @@ TEST_F(StitchRegulatorWindowRoad, ThePagesLookAsTheirTablesSay)
     click(rows().pressureButton);
     expectScreen("stitch_regulator_pressure");
     click(rows().pressureOk);
-    onWin([&] { window()->getControl()->getModelTutorialIsActive()->setValue(1.0F); });
-    stepMs(100);
-    EXPECT_EQ(shownCard(rows().helpDeck), 1);
+    // The help key below the screen (509) opens the help page.
+    pressPanelKey(509, 0, 100);
+    ASSERT_TRUE(settle([&] { return shownCardHere(rows().helpDeck) == 1; }))
+        << "the help key shows no help page";
     onWin([&] {
         auto* help = dynamic_cast<UIF::CUIFHTMLPanel*>(at(rows().helpText));
         ASSERT_NE(help, nullptr);

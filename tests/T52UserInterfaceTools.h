@@ -112,6 +112,7 @@ protected:
         m_win.reset();
         terminateMachine();
         m_started = false;
+        onTerminated();
         bootMachine(m_started, hostPort());
         ASSERT_TRUE(m_started);
         m_win = std::make_unique<MSGITest::CThreadRunner>(getWinThread());
@@ -125,6 +126,9 @@ protected:
             ASSERT_TRUE(
                 settle([&] { return mainApp->getCurrentSubApp() == mainApp->getSewing(); }, 10000));
     }
+
+    // Called by restartMachine between the end of the machine and its next boot.
+    virtual void onTerminated() {}
 
     static OMThread* getWinThread() { return THMI::IWinThread::getInstance()->getThread(); }
     void onWin(const std::function<void()>& fn)

@@ -4,6 +4,7 @@
 #include "persistence/PLA/CCatalogLoader.h"
 #include "persistence/PLA/CFileBasedDevice.h"
 #include "persistence/PLA/CStorageHandler.h"
+#include "persistence/PLA/CStoreGroupJournal.h"
 #include "persistence/PLA/CZIPFileHandler.h"
 #include "persistence/SDDI/IDeviceMGR.h"
 #include "runtime/SYMI/CStepToken.h"
@@ -21,6 +22,11 @@ void CPersistenceMGR::create()
     auto* manager = new CPersistenceMGR();
     SYMI::registerThreadOwner(manager);
     PLAI::IPersistenceMGR::setInstance(manager);
+}
+
+void CPersistenceMGR::recoverStoredFiles()
+{
+    CStoreGroupJournal::undoUnfinished();
 }
 
 CPersistenceMGR::CPersistenceMGR() = default;

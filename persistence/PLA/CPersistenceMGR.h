@@ -34,6 +34,10 @@ public:
     // The start-up sequence's entry: constructs the manager, has the thread manager give it its
     // thread and registers it as the persistence manager.
     static void create();
+    // The recovery of the files the persistence keeps, before any subsystem exists and before
+    // anything reads them (the EEPROM image among them): the undo of a store of several sets
+    // that a kill or a power cut cut short. Needs the file access factory.
+    static void recoverStoredFiles();
 
     CPersistenceMGR();
     ~CPersistenceMGR() override;

@@ -45,7 +45,7 @@
 #include "persistence/FSAWin32/CEepRomArchiveSimulation.h"
 #include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "persistence/PLA/CEepromDevice.h"
-#include "persistence/PLA/CStoreGroupJournal.h"
+#include "persistence/PLA/CPersistenceMGR.h"
 #include "persistence/SDD/CDeviceMGR.h"
 #include "persistence/SDDWin32/CWin32FsDevice.h"
 #include "platform/oxf/OXF.h"
@@ -163,8 +163,9 @@ bool startApplication(int argc, char** argv, OXF::Clock clock, WinFolderLock* fo
         OXF::end();
         return false;
     }
-    // A store of several sets that a kill cut short is undone before anything reads them.
-    PLA::CStoreGroupJournal::undoUnfinished();
+    // The persistence recovers its files (a store of several sets cut short) before anything
+    // reads them.
+    PLA::CPersistenceMGR::recoverStoredFiles();
     // Registrations of the message, command and serialisable-class creators, each through its
     // package's registration function, with the platform singletons between them.
     AODI::registerMessageCreators();

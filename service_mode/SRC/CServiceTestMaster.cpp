@@ -1,5 +1,9 @@
 #include "service_mode/SRC/CServiceTestMaster.h"
 
+#include "parameters/PARI/CParameter.h"
+#include "parameters/PARI/CVariant.h"
+#include "parameters/PARI/EParameterId.h"
+#include "parameters/PARI/EParameterLayer.h"
 #include "persistence/FSAI/CMemoryCard.h"
 #include "persistence/FSAI/CTrustList.h"
 #include "persistence/FSAI/IAbstractFactory.h"
@@ -20,6 +24,7 @@ namespace SRC
 namespace
 {
 constexpr uint16_t UPDATE_CHECK_TIMEOUT = 1;
+constexpr uint16_t FOOT_ANSWER_TIMEOUT = 2;
 } // namespace
 
 CServiceTestMaster::CServiceTestMaster(CServiceOutputGenerator* outputGenerator,
@@ -49,15 +54,22 @@ void CServiceTestMaster::buildStatechart()
     OMLeafState& idle = inTestMode.leaf("idle");
     root().setDefault(uninitialized);
 
-    uninitialized.on<evSRCstart>(inTestMode);
+    uninitialized.on<evSRCstart>(inTestMode, [this] { onTestModeStarted(); });
     uninitialized.on<evSRCprepareTerminate>(terminating, [this] { handOverTermination(); });
     terminating.on<evSRCterminate>(final);
 
-    inTestMode.on<evSRCprepareModeChange>(uninitialized);
+    // The test the mode master handed over belongs to the mode being left: a start in the next
+    // mode (a Setup sub-mode that hands over none) must not run as that test.
+    inTestMode.on<evSRCprepareModeChange>(uninitialized, [this] { forgetTest(); });
     inTestMode.on<evSRCprepareTerminate>(terminating, [this] { handOverTermination(); });
     prepared.on<evSRCstartTest>(running);
     prepared.on<evSRCconditionsViolated>(idle);
     ready.on<evSRCstopTest>([] {});
+    ready.timeout(FOOT_ANSWER_TIMEOUT, FOOT_ANSWER_MS, [this] {
+        if (m_answersFootInstalled)
+            answerFootInstalled(
+                PARI::CMsgPARParameterChanged::getLastParameter(PARI::ZLT_PRESSER_FOOT_INSTALLED));
+    });
     running.on<evSRCstopTest>(ready);
     running.onEntry([this] {
         if (isSoftwareUpdate())
@@ -70,6 +82,40 @@ void CServiceTestMaster::buildStatechart()
         transitionTo(ready, [] { respond(MSBI::CMsgSrcResponse::eTestFailed); });
     });
     idle.on<evSRCconditionsFulfilled>(prepared);
+}
+
+void CServiceTestMaster::forgetTest()
+{
+    m_runMode = SYMI::Sewing;
+    m_subMode = SYMI::Default;
+    m_answersFootInstalled = false;
+}
+
+void CServiceTestMaster::onTestModeStarted()
+{
+    m_answersFootInstalled = m_subMode == SYMI::InterfacePresserFoot;
+}
+
+void CServiceTestMaster::answerFootInstalled(const PARI::CParameterPtr& installed)
+{
+    const PARI::CVariant* value = PARI::CParameter::hasValue(installed, PARI::TEMP, true)
+                                      ? installed->getValue(PARI::TEMP, true)
+                                      : nullptr;
+    const bool present = value != nullptr && value->isBool() && value->getBool();
+    respond(present ? MSBI::CMsgSrcResponse::eTestPassed : MSBI::CMsgSrcResponse::eTestFailed);
+}
+
+CServiceTestMaster::CFootInstalledReceiver::CFootInstalledReceiver(CServiceTestMaster& master)
+    : m_master(master)
+{
+    subscribe(PARI::ZLT_PRESSER_FOOT_INSTALLED, true);
+}
+
+void CServiceTestMaster::CFootInstalledReceiver::receive(
+    const PARI::CMsgPARParameterChanged& message)
+{
+    if (m_master.m_answersFootInstalled)
+        m_master.answerFootInstalled(message.getParameter());
 }
 
 bool CServiceTestMaster::isSoftwareUpdate() const

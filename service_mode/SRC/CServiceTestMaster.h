@@ -8,10 +8,10 @@
 //       uninitialized     evSRCstart --> inTestMode; evSRCprepareTerminate --> terminating
 //       terminating       evSRCterminate --> ROOT.state_13
 //       ROOT.state_13     (final)
-//       inTestMode        evSRCprepareModeChange --> uninitialized
+//       inTestMode        evSRCprepareModeChange: the handed-over test forgotten --> uninitialized
 //                         evSRCprepareTerminate: termination hand-over --> terminating
 //         prepared        evSRCstartTest --> running; evSRCconditionsViolated --> idle
-//           ready         evSRCstopTest: consumed
+//           ready         evSRCstopTest: consumed; FOOT_ANSWER_MS: the presser-foot interface
 //           running       evSRCstopTest --> ready
 //         idle            evSRCconditionsFulfilled --> prepared
 //
@@ -24,8 +24,20 @@
 // reason traced as an error: no update image on the card, an image whose SHA-256 the machine's
 // trust list does not hold, or, for a trusted one, that this machine cannot install a program
 // image (the simulated machine runs from its host's files); then ready again.
+//
+// The presser-foot interface (sub-mode InterfacePresserFoot, page 4m) has no test of its own to
+// start: FOOT_ANSWER_MS after the sub-mode's start (the screens' entry, which sets their test
+// state back to 0, is done by then) the test master answers the interface's state, eTestPassed
+// while a stitch-regulator foot is installed on it (ZLT_PRESSER_FOOT_INSTALLED true, as the
+// foot's availability check last published it) and eTestFailed while none is, and answers again
+// at every change of that parameter until the sub-mode is left.
+//
+// The mode master
+// hands over no other Setup sub-mode, so the sub-mode is forgotten at every mode change: a start
+// in the calibration that follows an update attempt is not the update's.
 #pragma once
 
+#include "parameters/PARI/CMsgPARParameterChanged.h"
 #include "serialisation/TCSI/CObservableReactive.h"
 #include "service_mode/SRC/IReactive.h"
 
@@ -46,6 +58,7 @@ public:
     // The update image a card brings in, found in its AppData folder.
     static constexpr const char* UPDATE_IMAGE = "t52update.img";
     static constexpr int UPDATE_CHECK_MS = 500;
+    static constexpr int FOOT_ANSWER_MS = 200;
 
     CServiceTestMaster(CServiceOutputGenerator* outputGenerator, CServicePersistentIO* persistentIO,
                        OMThread* thread);
@@ -77,15 +90,37 @@ public:
     static std::string whyUpdateFails();
 
 private:
+    // The foot's installation as the availability check publishes it, on the service thread.
+    class CFootInstalledReceiver
+        : public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver
+    {
+    public:
+        explicit CFootInstalledReceiver(CServiceTestMaster& master);
+        using PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver::receive;
+        void receive(const PARI::CMsgPARParameterChanged& message) override;
+
+    private:
+        CServiceTestMaster& m_master;
+    };
+
     void buildStatechart();
     void handOverTermination();
+    // Back to no test handed over, as after the boot.
+    void forgetTest();
     bool isSoftwareUpdate() const;
+    // After the entry into the test mode: whether the presser-foot interface is answered.
+    void onTestModeStarted();
+    // Passed while the parameter (null: not yet published) says a foot is installed.
+    void answerFootInstalled(const PARI::CParameterPtr& installed);
     static void respond(int32_t response);
 
     SYMI::CStepTokenPtr m_stepToken;
     SYMI::ERunModes m_runMode = SYMI::Sewing;
     SYMI::ESYMISubModes m_subMode = SYMI::Default;
     std::unique_ptr<CSRMIOAdapter> m_uartAdapter;
+    // While the presser-foot interface's sub-mode is entered and started.
+    bool m_answersFootInstalled = false;
+    CFootInstalledReceiver m_footInstalled{*this};
     // Kept for the tests that exchange data over the link; not used yet.
     [[maybe_unused]] CServiceOutputGenerator* m_outputGenerator;
     [[maybe_unused]] CServicePersistentIO* m_persistentIO;

@@ -7,7 +7,8 @@
 // Each phase gets a fresh step token of a recording owner: "at once" when the phase's own call
 // released the last copy, "later" when a statechart released it afterwards, "held" when nobody
 // did, "failed". What goes out on the bus is recorded as "status <test> <enabled> <result>"
-// (MsgPTStatus) and "request <sub-mode>" (MsgEnterProductionTestMode).
+// (MsgPTStatus), "request <sub-mode>" (MsgEnterProductionTestMode) and "response <state>"
+// (MsgSrcResponse).
 //
 // The expected walks follow from the configuration files written here: the example is home
 // IdlePAM (2) with the steps TestMainMotor 77 (offered), TestStartStopUnit 79 (not offered),
@@ -23,6 +24,7 @@
 #include "runtime/MSBI/CMsgPTStatus.h"
 #include "runtime/MSBI/CMsgPTUserConfirmed.h"
 #include "runtime/MSBI/CMsgSrcCommand.h"
+#include "runtime/MSBI/CMsgSrcResponse.h"
 #include "runtime/tests/MSBTestSupport.h"
 #include "service_mode/SRC/CSRCMGR.h"
 #include "service_mode/SRC/CSRMIOAdapter.h"
@@ -124,7 +126,8 @@ protected:
         m_fileAccess.emplace();
         SRC::traceZone.setLevel(TCSI::eInfo);
         m_recorder.onMessage = [this](MSBI::IMsg& message) { record(message); };
-        for (int id : {MSBI::CMsgPTStatus::ID, MSBI::CMsgEnterProductionTestMode::ID})
+        for (int id : {MSBI::CMsgPTStatus::ID, MSBI::CMsgEnterProductionTestMode::ID,
+                       MSBI::CMsgSrcResponse::ID})
             m_recorder.setSubscription(id, true);
         registerHandler(m_recorder);
         IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
@@ -274,6 +277,8 @@ private:
                    std::to_string(status->getStatus());
         else if (auto* request = dynamic_cast<MSBI::CMsgEnterProductionTestMode*>(&message))
             text = "request " + std::to_string(request->getSubMode());
+        else if (auto* response = dynamic_cast<MSBI::CMsgSrcResponse*>(&message))
+            text = "response " + std::to_string(response->getResponse());
         std::lock_guard<std::mutex> lock(m_busMutex);
         m_bus.push_back(text);
     }
@@ -417,6 +422,50 @@ TEST_F(SRCSubsystemTest, EntriesThatAreNoStatesCompleteAtOnce)
                      "entered"}),
               takeTrace());
     EXPECT_TRUE(takeBus().empty());
+}
+
+// A start in UploadSoftware is the software update, which fails on a machine without an update
+// image; the sub-modes after it are not the update: a start in the buttonhole calibration (a
+// Setup sub-mode handed to nobody here) and in a Service test answers nothing from the test
+// master and traces nothing.
+TEST_F(SRCSubsystemTest, TheUpdateSubModeIsForgottenAtTheNextModeChange)
+{
+    writeConfiguration(EXAMPLE);
+    boot();
+    EXPECT_EQ("at once", enter(SYMI::Setup, SYMI::Idle));
+    EXPECT_EQ("later", change(SYMI::Setup, SYMI::UploadSoftware));
+    takeTrace();
+    const auto start = [this] {
+        send(new MSBI::CMsgSrcCommand(MSBI::CMsgSrcCommand::eStart));
+        OXF::stepMs(2 * SRC::CServiceTestMaster::UPDATE_CHECK_MS);
+        OXF::waitAllIdle();
+    };
+    start();
+    EXPECT_EQ((Lines{"response 1", "response 4"}), takeBus());
+    const Lines traced = takeTrace();
+    ASSERT_EQ(1u, traced.size());
+    EXPECT_EQ(0u, traced[0].find("CServiceTestMaster: software update failed: ")) << traced[0];
+
+    const struct
+    {
+        SYMI::ERunModes runMode;
+        SYMI::ESYMISubModes subMode;
+    } after[] = {{SYMI::Setup, SYMI::CalibrationButtonhole},
+                 {SYMI::Setup, SYMI::Idle},
+                 {SYMI::Setup, SYMI::CalibrationButtonhole},
+                 {SYMI::Service, SYMI::TestMainMotor}};
+    for (const auto& mode : after)
+    {
+        SCOPED_TRACE(SYMI::getRunModeName(mode.runMode, mode.subMode));
+        static_cast<void>(change(mode.runMode, mode.subMode));
+        takeTrace();
+        start();
+        // Idle takes no start (the listener is off there); the others run a test of their own.
+        EXPECT_STREQ(mode.subMode == SYMI::Idle ? "ready" : "running",
+                     testMaster().getCurrentStateName());
+        EXPECT_TRUE(takeBus().empty());
+        EXPECT_TRUE(takeTrace().empty());
+    }
 }
 
 TEST_F(SRCSubsystemTest, AStepThatNamesNoSubModeEndsThePublicationWithAWarning)

@@ -1,6 +1,7 @@
 #include "ui_app/UICKR7/CUISubAppZLT.h"
 
 #include "ui_subapps/UICSew/CUICSewControl.h"
+#include "ui_utilities/UICUtil/CUIActionSelectValue.h"
 #include "ui_utilities/UICUtil/UICUtilWindowRoot.h"
 
 namespace UICKR7
@@ -22,6 +23,9 @@ void CUISubAppZLT::activate(UICI::CUIConfirmationPtr handle)
     else
         bind(17, getSYMModeFactory()->createPreviousModeAction());
     bind(18, modeAction(SYMI::Setup, SYMI::Idle));
+    // The help key: the window's help page follows this control's tutorial, which nothing else
+    // switches on.
+    bind(19, new UICUtil::CUIActionSelectValue(getControl()->getModelTutorialIsActive(), 1.0f));
     for (int function = 23; function <= 27; ++function)
         bind(function, categoryAction(UICSew::CUICSewControl::eZLT));
     getContainer()->initialize(handle);

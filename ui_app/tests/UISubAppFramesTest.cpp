@@ -155,9 +155,10 @@ TEST_F(UISubAppFrames, EachFrameBindsTheKeysOfItsModes)
     userSewing.replace(userSewing.find("17 clear"), 8, "17 previous mode");
     expectBindings<CUISubAppSewing>(SYMI::Sewing, SYMI::UserSewing, userSewing);
 
-    const std::string zltKeys = "6 offset-, 7 offset+, 16 rewind, 17 clear, 18 mode 3/1, "
-                                "23 category 9, 24 category 9, 25 category 9, 26 category 9, "
-                                "27 category 9";
+    const std::string zltKeys =
+        "6 offset-, 7 offset+, 16 rewind, 17 clear, 18 mode 3/1, "
+        "19 select, 23 category 9, 24 category 9, 25 category 9, 26 category 9, "
+        "27 category 9";
     expectBindings<CUISubAppZLT>(SYMI::StitchRegulator, SYMI::Default, zltKeys);
     std::string zltInService = zltKeys;
     zltInService.replace(zltInService.find("17 clear"), 8, "17 previous mode");

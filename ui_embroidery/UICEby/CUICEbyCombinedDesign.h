@@ -704,27 +704,30 @@ public:
     // version 3, generation, the thread list as a parameter set, the designs as the set writes
     // itself) and the hoop with the position of the reference stitch in "ebysnapshot.xml" (XML:
     // version 3, generation, hoop, x, y). The reference stitch is the first stitch of the first
-    // design that is not the basting design (0, 0 without one). Both bare names land in the data
-    // folder; each file is replaced whole or not at all. The two files cannot be replaced as one,
-    // so both carry the generation of the save that wrote the designs, and a restore refuses a
-    // pair of two saves (a save cut short between its two files). Files of version 2 (no
-    // generation) are still read: a pair of them as before, and a position file of generation 0
-    // goes with such a designs' file.
+    // design that is not the basting design (0, 0 without one). The bare names land in the data
+    // folder; each file is replaced whole or not at all. A save writes the designs to
+    // "ebysnapshot.next" first, then the position file (its commit), then renames the designs to
+    // "ebysnapshot.dat": the position file's generation names the designs that go with it, under
+    // either name, so a kill or a power cut leaves the old pair or the new one. Generations are
+    // counted. Files of version 2 (no generation) are still read: a pair of them as before, and a
+    // position file of generation 0 goes with such a designs' file.
     static constexpr const char* kSnapshotDesignFile = "ebysnapshot.dat";
+    static constexpr const char* kSnapshotPendingDesignFile = "ebysnapshot.next";
     static constexpr const char* kSnapshotPositionFile = "ebysnapshot.xml";
     static constexpr int32_t kSnapshotVersion = 3;
     static constexpr int32_t kSnapshotVersionWithoutGeneration = 2;
-    // Writes the designs' file, then the position's. The designs' bytes are kept in memory too,
-    // for restoreSavedSnapshot. False when a file could not be kept: the earlier one stays and
-    // the failure is traced with the file's name.
+    // Writes the designs and the position as above. The designs' bytes are kept in memory too,
+    // for restoreSavedSnapshot. False when the new pair could not be kept: the earlier pair stays
+    // as it was, the failure is traced with the file's name, and saveSnapshotPosition writes no
+    // position until a save or a restore puts the files level with the model again.
     bool saveSnapshot();
-    // Writes the position's file alone, with the generation of the designs' file, and keeps the
-    // position in memory; false as above.
+    // Writes the position's file alone, with the generation of the designs it goes with, and
+    // keeps the position in memory; false as above.
     bool saveSnapshotPosition();
     // Reads both files and checks them whole before anything changes: a designs' file that
     // does not open is no error (the hoop alone comes back), one of another version or cut
     // short is, as is a position file that is missing, of another version or cut short, and a
-    // pair of two generations. On an
+    // position whose generation no designs' file carries. On an
     // error the answer is -1 and nothing changed. Otherwise the hoop is selected and, when the
     // designs' file held designs, they replace the designs in the hoop, moved so that their
     // first stitch lies on the saved position, with their records made and one change
@@ -870,6 +873,17 @@ private:
     };
     // The hoop and the reference stitch as the snapshot keeps them.
     SSnapshotPosition getSnapshotPosition();
+    // The generations the snapshot files carry (none: not there or unreadable), after a rename
+    // that a save cut short after its commit is finished; settled false when that rename failed.
+    struct SSnapshotFiles
+    {
+        std::optional<int32_t> position;
+        std::optional<int32_t> designs;
+        std::optional<int32_t> pending;
+        bool settled = true;
+    };
+    SSnapshotFiles settleSnapshotFiles();
+    bool writeSnapshotPosition(int32_t generation, const SSnapshotPosition& position);
     // Checks the snapshot (designs' bytes when given, position) and restores it; see
     // restoreSnapshot.
     int restoreSnapshotFrom(const std::string* designBytes, const SSnapshotPosition& position,
@@ -945,6 +959,8 @@ private:
     // The generation of the designs' file the position file goes with; unknown until this model
     // saved or restored a snapshot.
     std::optional<int32_t> m_snapshotGeneration;
+    // The last save could not write its pair: the files hold an earlier save's.
+    bool m_snapshotFilesBehind = false;
     // The reference createThings took on the model itself, until terminate.
     bool m_ownReference = false;
 };

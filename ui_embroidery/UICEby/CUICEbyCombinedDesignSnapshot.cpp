@@ -3,20 +3,24 @@
 // interrupted stitch-out can be taken up again, and kept in memory so that a stitch-out ends with
 // the designs it began with whatever happened to the files.
 //
-// The designs' file is made in memory first and then written whole through the durable replace
-// of the file layer, so the bytes kept in memory are the bytes of the file. Restoring reads and
-// checks everything first (versions, complete reads, the designs' stream ending in its end mark,
-// both files of one save, the designs loading into a scratch combined design) and only then
-// touches the model, so a broken snapshot changes nothing. The two files are replaced one after
-// the other, so each carries the generation of the save that wrote the designs: a kill between
-// the two replacements leaves a pair of two generations, which is refused as a whole rather than
-// giving the new designs the old hoop and position. Window thread only.
+// The designs' file is made in memory first and written whole through the durable replace of the
+// file layer, so the bytes kept in memory are the bytes of the file. A save has one commit point:
+// the new designs are written under a name of their own beside the old ones, then the position
+// file naming their generation replaces the old one (the commit), and only then do the designs
+// take the designs' file's name. A kill or a power cut before the commit leaves the old pair
+// whole, after it the new pair; the restore takes the designs of the position file's generation
+// from either name, and the next save finishes a rename cut short before it writes. Generations
+// are counted on from the highest the model and the files know. Restoring reads and checks
+// everything first (versions, complete reads, the designs' stream ending in its end mark, the
+// generation, the designs loading into a scratch combined design) and only then touches the
+// model, so a broken snapshot changes nothing. Window thread only.
 #include "ui_embroidery/UICEby/CUICEbyCombinedDesign.h"
 
 #include "embroidery/UEPI/ICombinedDesign.h"
 #include "embroidery/UEPI/IStitchCoord.h"
 #include "embroidery/UEPI/IUepMGR.h"
 #include "parameters/PARI/CReadParamSet.h"
+#include "persistence/FSAI/IAbstractFactory.h"
 #include "platform/win/WinFolders.h"
 #include "serialisation/SERI/CBinaryBufferReader.h"
 #include "serialisation/SERI/CBinaryBufferWriter.h"
@@ -27,12 +31,11 @@
 #include "ui_embroidery/UICEby/UICEbyTraceZone.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <utility>
 
@@ -86,17 +89,15 @@ std::string versionRefused(int32_t version)
            std::to_string(kOldVersion) + " and " + std::to_string(kCurrentVersion);
 }
 
-// A save's generation: never 0, which stands for designs written without one, and unlikely to
-// repeat one that an earlier run of the machine left in the files.
-int32_t newSnapshotGeneration(std::optional<int32_t> last)
+// The generation after the highest one this model or the files know: counted, so that a save's
+// designs never pass for another's. Never 0, which stands for designs written without one.
+int32_t nextSnapshotGeneration(std::initializer_list<std::optional<int32_t>> known)
 {
-    static std::mt19937 random(
-        static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^
-                              std::chrono::system_clock::now().time_since_epoch().count()));
-    int32_t generation = 0;
-    while (generation == 0 || (last && generation == *last))
-        generation = static_cast<int32_t>(random());
-    return generation;
+    int64_t highest = 0;
+    for (const std::optional<int32_t>& generation : known)
+        if (generation)
+            highest = std::max<int64_t>(highest, *generation);
+    return highest >= INT32_MAX ? 1 : static_cast<int32_t>(highest + 1);
 }
 
 // The generation the designs' bytes carry (0 for version 2); false when they begin with no
@@ -171,6 +172,33 @@ std::optional<std::string> readSnapshotFile(const char* name)
     return bytes;
 }
 
+// The generation of a designs' file (0 for version 2); none when the file does not open or begins
+// with no version this machine reads.
+std::optional<int32_t> designsFileGeneration(const char* name)
+{
+    const std::optional<std::string> bytes = readSnapshotFile(name);
+    int32_t generation = 0;
+    if (!bytes || !snapshotDesignsGeneration(*bytes, generation))
+        return std::nullopt;
+    return generation;
+}
+
+// The generation the position file names (0 for version 2); none when it cannot be read.
+std::optional<int32_t> snapshotPositionGeneration()
+{
+    SERI::CTextFileInput file(CUICEbyCombinedDesign::kSnapshotPositionFile,
+                              SERI::CTextFileOutput::eXml);
+    int32_t version = 0;
+    int32_t generation = 0;
+    if (file.isOk())
+        file.read(version);
+    if (file.isOk() && version == kCurrentVersion)
+        file.read(generation);
+    if (!file.isOk() || !isSnapshotVersion(version))
+        return std::nullopt;
+    return generation;
+}
+
 // The file as the host names it, for the technician who looks for it.
 std::string snapshotFileWhere(const char* file)
 {
@@ -208,11 +236,21 @@ CUICEbyCombinedDesign::SSnapshotPosition CUICEbyCombinedDesign::getSnapshotPosit
 
 bool CUICEbyCombinedDesign::saveSnapshot()
 {
-    // The position file that follows carries this generation even when the designs' file could
-    // not be replaced: the old designs then do not pass for the new position's.
-    const int32_t generation = newSnapshotGeneration(m_snapshotGeneration);
-    m_snapshotGeneration = generation;
+    const SSnapshotPosition position = getSnapshotPosition();
+    m_savedSnapshotPosition = position;
     std::string bytes;
+    const SSnapshotFiles files = settleSnapshotFiles();
+    if (!files.settled)
+    {
+        // Written over, the designs of the last save would be lost on a kill.
+        traceNotWritten(kSnapshotDesignFile, "the designs of the last save, in " +
+                                                 snapshotFileWhere(kSnapshotPendingDesignFile) +
+                                                 ", cannot take their name");
+        m_snapshotFilesBehind = true;
+        return false;
+    }
+    const int32_t generation = nextSnapshotGeneration(
+        {m_snapshotGeneration, files.position, files.designs, files.pending});
     bool made = false;
     {
         RcPtr<BTI::ITypedWriter> memory(new SERI::CBinaryBufferWriter(&bytes));
@@ -230,40 +268,71 @@ bool CUICEbyCombinedDesign::saveSnapshot()
     }
     // What could not be made whole is neither kept nor written.
     m_savedSnapshotDesigns.reset();
-    bool kept = false;
     if (!made)
-        traceNotWritten(kSnapshotDesignFile, "the designs cannot be put into it");
-    else
     {
-        m_savedSnapshotDesigns = bytes;
-        kept = SERI::writeFileWhole(kSnapshotDesignFile, bytes.data(),
-                                    static_cast<int>(bytes.size()), false);
-        if (!kept)
-            traceNotWritten(kSnapshotDesignFile, "the file cannot be written");
+        traceNotWritten(kSnapshotDesignFile, "the designs cannot be put into it");
+        m_snapshotFilesBehind = true;
+        return false;
     }
-    return saveSnapshotPosition() && kept;
+    m_savedSnapshotDesigns = bytes;
+    // The new designs go beside the old ones; the position file naming their generation is the
+    // commit, so until it is replaced the old pair is whole, and after it the new one is.
+    if (!SERI::writeFileWhole(kSnapshotPendingDesignFile, bytes.data(),
+                              static_cast<int>(bytes.size()), false))
+    {
+        traceNotWritten(kSnapshotDesignFile, "the file cannot be written");
+        m_snapshotFilesBehind = true;
+        return false;
+    }
+    if (!writeSnapshotPosition(generation, position))
+    {
+        m_snapshotFilesBehind = true;
+        return false;
+    }
+    m_snapshotGeneration = generation;
+    m_snapshotFilesBehind = false;
+    // Committed: the designs take their own name; when that fails the restore and the next save
+    // find them under the other.
+    FSAI::IAbstractFactory* access = FSAI::IAbstractFactory::getInstance();
+    if (access == nullptr || !access->replaceFile(kSnapshotPendingDesignFile, kSnapshotDesignFile))
+        traceError("Embroidery snapshot: " + snapshotFileWhere(kSnapshotPendingDesignFile) +
+                   " cannot take the name \"" + kSnapshotDesignFile +
+                   "\"; the snapshot is kept under it");
+    return true;
 }
 
-bool CUICEbyCombinedDesign::saveSnapshotPosition()
+CUICEbyCombinedDesign::SSnapshotFiles CUICEbyCombinedDesign::settleSnapshotFiles()
 {
-    const SSnapshotPosition position = getSnapshotPosition();
-    m_savedSnapshotPosition = position;
-    if (!m_snapshotGeneration)
+    SSnapshotFiles files;
+    files.position = snapshotPositionGeneration();
+    files.designs = designsFileGeneration(kSnapshotDesignFile);
+    files.pending = designsFileGeneration(kSnapshotPendingDesignFile);
+    // A save cut short after its commit left its designs under the other name: they are the
+    // snapshot, and take their name before a new save writes under the other.
+    if (files.pending && files.position && *files.pending == *files.position &&
+        files.designs != files.position)
     {
-        // Neither saved nor restored in this run: the position goes with the designs' file as
-        // it is.
-        int32_t generation = 0;
-        const std::optional<std::string> designs = readSnapshotFile(kSnapshotDesignFile);
-        if (designs && !snapshotDesignsGeneration(*designs, generation))
-            generation = 0;
-        m_snapshotGeneration = generation;
+        FSAI::IAbstractFactory* access = FSAI::IAbstractFactory::getInstance();
+        files.settled = access != nullptr &&
+                        access->replaceFile(kSnapshotPendingDesignFile, kSnapshotDesignFile);
+        if (files.settled)
+        {
+            files.designs = files.pending;
+            files.pending.reset();
+        }
     }
+    return files;
+}
+
+bool CUICEbyCombinedDesign::writeSnapshotPosition(int32_t generation,
+                                                  const SSnapshotPosition& position)
+{
     SERI::CTextFileOutput file(kSnapshotPositionFile, SERI::CTextFileOutput::eXml);
     bool kept = file.isOk();
     if (kept)
     {
         file.write(kSnapshotVersion);
-        file.write(*m_snapshotGeneration);
+        file.write(generation);
         file.write(position.hoop);
         file.write(position.x);
         file.write(position.y);
@@ -274,11 +343,36 @@ bool CUICEbyCombinedDesign::saveSnapshotPosition()
     return kept;
 }
 
+bool CUICEbyCombinedDesign::saveSnapshotPosition()
+{
+    const SSnapshotPosition position = getSnapshotPosition();
+    m_savedSnapshotPosition = position;
+    if (m_snapshotFilesBehind)
+    {
+        // The files hold the designs of an earlier save: this position is not theirs.
+        traceNotWritten(kSnapshotPositionFile, "the designs it goes with could not be saved in " +
+                                                   snapshotFileWhere(kSnapshotDesignFile));
+        return false;
+    }
+    if (!m_snapshotGeneration)
+    {
+        // Neither saved nor restored in this run: the position goes with the designs the files
+        // hold.
+        const std::optional<int32_t> committed = snapshotPositionGeneration();
+        const std::optional<int32_t> designs = designsFileGeneration(kSnapshotDesignFile);
+        if (committed && (designs == committed ||
+                          designsFileGeneration(kSnapshotPendingDesignFile) == committed))
+            m_snapshotGeneration = committed;
+        else
+            m_snapshotGeneration = designs ? designs : committed ? committed : 0;
+    }
+    return writeSnapshotPosition(*m_snapshotGeneration, position);
+}
+
 int CUICEbyCombinedDesign::restoreSnapshot(bool* designsRestored)
 {
     if (designsRestored != nullptr)
         *designsRestored = false;
-    const std::optional<std::string> designs = readSnapshotFile(kSnapshotDesignFile);
 
     SSnapshotPosition position;
     int32_t version = 0;
@@ -301,25 +395,37 @@ int CUICEbyCombinedDesign::restoreSnapshot(bool* designsRestored)
     }
     if (!isSnapshotVersion(version))
         return traceRefused(kSnapshotPositionFile, versionRefused(version)), -1;
-    if (designs)
+    // The designs of the position's save: under their own name, or, when a save was cut short
+    // after its commit, under the name they were written to.
+    std::optional<std::string> designs = readSnapshotFile(kSnapshotDesignFile);
+    int32_t designsGeneration = 0;
+    const bool designsHeader = designs && snapshotDesignsGeneration(*designs, designsGeneration);
+    if (!designsHeader || designsGeneration != generation)
     {
+        std::optional<std::string> pending = readSnapshotFile(kSnapshotPendingDesignFile);
+        int32_t pendingGeneration = 0;
+        if (pending && snapshotDesignsGeneration(*pending, pendingGeneration) &&
+            pendingGeneration == generation)
+            designs = std::move(pending);
         // A designs' file whose beginning is no snapshot's is refused by the check of the
         // designs, with its reason.
-        int32_t designsGeneration = 0;
-        if (snapshotDesignsGeneration(*designs, designsGeneration) &&
-            designsGeneration != generation)
+        else if (designsHeader)
             return traceRefused(kSnapshotDesignFile,
                                 "it and " + snapshotFileWhere(kSnapshotPositionFile) +
                                     " are of two saves (generations " +
                                     std::to_string(designsGeneration) + " and " +
                                     std::to_string(generation) +
-                                    "), a save was cut short: both are discarded"),
+                                    ") and the designs of the second are not kept: both are "
+                                    "discarded"),
                    -1;
     }
     const int answer =
         restoreSnapshotFrom(designs ? &*designs : nullptr, position, designsRestored);
     if (answer != -1)
+    {
         m_snapshotGeneration = generation;
+        m_snapshotFilesBehind = false;
+    }
     return answer;
 }
 

@@ -28,7 +28,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,6 +42,7 @@ using Points = std::vector<std::pair<int, int>>;
 
 const char* const DAT = "ebysnapshot.dat";
 const char* const XML = "ebysnapshot.xml";
+const char* const PENDING = "ebysnapshot.next";
 
 // What a user sees of the designs: every stitch's position and every colour block's thread.
 struct SDesigns
@@ -50,6 +50,14 @@ struct SDesigns
     Points stitches;
     std::vector<std::string> threads;
     bool operator==(const SDesigns&) const = default;
+};
+
+// What a restart restores: the answer (the hoop, or -1) and the designs.
+struct SSeen
+{
+    int hoop;
+    SDesigns designs;
+    bool operator==(const SSeen&) const = default;
 };
 
 class EbySnapshot : public ebytest::CCombinedDesignFixture
@@ -188,6 +196,20 @@ protected:
                std::to_string(at.first) + " " + std::to_string(at.second) + " ";
     }
     int run(const std::string& command) { return std::system(command.c_str()); }
+    // A fresh model restores from the files, as after a restart.
+    SSeen restart()
+    {
+        renew();
+        const int hoop = restore().first;
+        return SSeen{hoop, designs()};
+    }
+    // The files of one whole save in place, and no designs waiting under the other name.
+    void putPair(const std::string& dat, const std::string& xml)
+    {
+        put(DAT, dat);
+        put(XML, xml);
+        put(PENDING, std::nullopt);
+    }
     // A snapshot file with its generation blanked: bytes 4 to 7 of the designs' file, the second
     // number of the position file.
     static std::string withoutGeneration(std::string bytes, bool position)
@@ -351,36 +373,48 @@ TEST_F(EbySnapshot, ABrokenSnapshotLeavesTheModelAsItWas)
     }
 }
 
-// A disk that is full at the first write or only at the close: both saves say so, the zone
-// names the file, and the files of the earlier snapshot stay byte for byte.
+// A disk that is full at the first write or only at the close, before the new designs or before
+// the position (the designs fit): both saves say so, the zone names the file, the earlier pair
+// stays byte for byte and restores, and no position goes with designs that were not saved.
 TEST_F(EbySnapshot, AFullDiskKeepsTheEarlierSnapshot)
 {
     loadMoved("Heart.dst");
     ASSERT_TRUE(save());
     const std::string dat = file(DAT), xml = file(XML);
+    const SSeen heart = restart();
     loadMoved("Star.dst");
     selectHoop(4);
+    ASSERT_TRUE(save());
+    const size_t starBytes = file(DAT).size();
     for (auto mode : {winfaults::CFullDisk::eRefuseWrite, winfaults::CFullDisk::eRefuseClose})
-    {
-        SCOPED_TRACE(mode);
-        CMDITest::CZoneTraces traces({"UICEby"});
+        for (size_t budget : {size_t{0}, starBytes})
         {
-            winfaults::CFullDisk disk(mode, 0);
-            EXPECT_FALSE(save());
-            bool kept = true;
-            onDesign([&](Design& d) { kept = d.saveSnapshotPosition(); });
-            EXPECT_FALSE(kept);
+            SCOPED_TRACE(std::to_string(mode) + ", room for " + std::to_string(budget));
+            putPair(dat, xml);
+            renew();
+            loadMoved("Star.dst");
+            selectHoop(4);
+            CMDITest::CZoneTraces traces({"UICEby"});
+            {
+                winfaults::CFullDisk disk(mode, budget);
+                EXPECT_FALSE(save());
+                bool kept = true;
+                onDesign([&](Design& d) { kept = d.saveSnapshotPosition(); });
+                EXPECT_FALSE(kept);
+            }
+            EXPECT_EQ(file(DAT), dat);
+            EXPECT_EQ(file(XML), xml);
+            const std::vector<std::string> said = traces.take();
+            ASSERT_EQ(said.size(), 2u);
+            EXPECT_NE(said[0].find(std::string("\"") + (budget == 0 ? DAT : XML) + "\" in \"" +
+                                   folder.data()),
+                      std::string::npos)
+                << said[0];
+            EXPECT_NE(said[1].find(std::string("\"") + XML + "\" in"), std::string::npos)
+                << said[1];
+            EXPECT_NE(said[1].find("could not be saved"), std::string::npos) << said[1];
+            EXPECT_EQ(restart(), heart);
         }
-        EXPECT_EQ(file(DAT), dat);
-        EXPECT_EQ(file(XML), xml);
-        const std::vector<std::string> said = traces.take();
-        ASSERT_EQ(said.size(), 3u);
-        EXPECT_NE(said[0].find(std::string("\"") + DAT + "\" in \"" + folder.data()),
-                  std::string::npos)
-            << said[0];
-        EXPECT_NE(said[1].find(XML), std::string::npos) << said[1];
-        EXPECT_NE(said[2].find(XML), std::string::npos) << said[2];
-    }
 }
 
 // The restore that ends a stitch-out takes the snapshot saved at its start from memory: neither
@@ -414,49 +448,60 @@ TEST_F(EbySnapshot, TheRestoreFromMemoryGivesBackWhatWasSavedWhateverTheFiles)
     EXPECT_EQ(designs(), star);
 }
 
-// A power cut at each step of a save that replaces snapshot A by snapshot B: each file reads
-// back whole, as A's or as B's.
-TEST_F(EbySnapshot, APowerCutWhileSavingLeavesEachFileOldOrNew)
+// A power cut at each step of a save that replaces snapshot A (the star in hoop 4) by snapshot
+// B (the heart in hoop 1): what reached the medium restores as A or as B, whole, never refused,
+// and a save after the cut restores as its own.
+TEST_F(EbySnapshot, APowerCutAtEachStepOfASaveLeavesTheOldPairOrTheNew)
 {
     loadMoved("Star.dst");
+    selectHoop(4);
     ASSERT_TRUE(save());
     const std::string oldDat = file(DAT), oldXml = file(XML);
-    loadMoved("Heart.dst");
+    const SSeen a = restart();
+    loadMoved("Flower.dst");
     ASSERT_TRUE(save());
-    const std::string newDat = file(DAT), newXml = file(XML);
-    ASSERT_NE(oldDat, newDat);
-    ASSERT_NE(oldXml, newXml);
+    const SSeen c = restart();
 
     int steps = 0;
+    putPair(oldDat, oldXml);
+    renew();
+    loadMoved("Heart.dst");
     {
-        put(DAT, oldDat);
-        put(XML, oldXml);
         winfaults::CPowerCut watch(folder.data());
         ASSERT_TRUE(save());
         steps = watch.getSteps();
     }
-    ASSERT_GT(steps, 4);
+    const SSeen b = restart();
+    ASSERT_EQ(a.hoop, 4);
+    ASSERT_EQ(b.hoop, 1);
+    ASSERT_NE(a.designs, b.designs);
+    ASSERT_GT(steps, 8);
+    int sawOld = 0, sawNew = 0;
     for (int step = 1; step <= steps; ++step)
     {
-        SCOPED_TRACE("cut at step " + std::to_string(step));
-        put(DAT, oldDat);
-        put(XML, oldXml);
+        SCOPED_TRACE("cut at step " + std::to_string(step) + " of " + std::to_string(steps));
+        putPair(oldDat, oldXml);
+        renew();
+        loadMoved("Heart.dst");
         {
             winfaults::CPowerCut cut(folder.data());
             cut.cutAt(step);
-            EXPECT_FALSE(save());
+            save();
             cut.powerCut();
         }
-        // Each save has a generation of its own: the files compare without it.
-        const std::string dat = withoutGeneration(file(DAT), false);
-        const std::string xml = withoutGeneration(file(XML), true);
-        EXPECT_TRUE(dat == withoutGeneration(oldDat, false) ||
-                    dat == withoutGeneration(newDat, false))
-            << dat.size() << " bytes";
-        EXPECT_TRUE(xml == withoutGeneration(oldXml, true) ||
-                    xml == withoutGeneration(newXml, true))
-            << xml;
+        CMDITest::CZoneTraces traces({"UICEby"});
+        const SSeen now = restart();
+        EXPECT_TRUE(now == a || now == b) << "hoop " << now.hoop;
+        EXPECT_EQ(traces.take(), std::vector<std::string>{});
+        sawOld += now == a;
+        sawNew += now == b;
+        loadMoved("Flower.dst");
+        EXPECT_TRUE(save());
+        EXPECT_EQ(restart(), c);
     }
+    // The commit falls inside the save: cuts before it keep A, cuts after it find B.
+    EXPECT_GT(sawOld, 0);
+    EXPECT_GT(sawNew, 0);
 }
 
 // Files of version 2, written before the files carried a generation, still restore as a pair;
@@ -509,71 +554,15 @@ TEST_F(EbySnapshot, FilesWithoutAGenerationPairOnlyWithEachOther)
     }
 }
 
-// The host's file calls, counted: the at-th ends the process before it runs, as a kill at that
-// point of a save would (0: none does).
-class CKillAtCall : public WinFileCalls
+using winfaults::CKillAtCall;
+
+// A process saving snapshot B over snapshot A, then A over B, killed (SIGKILL) at each host file
+// call of those two saves in turn: each restart restores one save's designs with that save's hoop
+// and position, never refuses, and a save after it restores as its own. A is the heart in hoop
+// 1; B is the heart 40 units to the right with basting stitches around it, so the two differ in
+// their stitches and their place.
+TEST_F(EbySnapshot, AKillAtEachStepOfASaveRestoresOneSaveWhole)
 {
-public:
-    explicit CKillAtCall(int at) : m_at(at) { WinFileCalls::install(this); }
-    ~CKillAtCall() override { WinFileCalls::install(nullptr); }
-    CKillAtCall(const CKillAtCall&) = delete;
-    CKillAtCall& operator=(const CKillAtCall&) = delete;
-
-    int open(const std::string& path, int flags, mode_t mode) override
-    {
-        point();
-        return WinFileCalls::open(path, flags, mode);
-    }
-    ssize_t write(int fd, const void* data, size_t size) override
-    {
-        point();
-        return WinFileCalls::write(fd, data, size);
-    }
-    int fsync(int fd) override
-    {
-        point();
-        return WinFileCalls::fsync(fd);
-    }
-    int close(int fd) override
-    {
-        point();
-        return WinFileCalls::close(fd);
-    }
-    int rename(const std::string& from, const std::string& to, bool replace) override
-    {
-        point();
-        return WinFileCalls::rename(from, to, replace);
-    }
-    int unlink(const std::string& path) override
-    {
-        point();
-        return WinFileCalls::unlink(path);
-    }
-    int calls = 0;
-
-private:
-    void point()
-    {
-        if (++calls == m_at)
-            ::raise(SIGKILL);
-    }
-    int m_at;
-};
-
-// A process saving snapshot B over snapshot A, then A over B, killed (SIGKILL) at a host file
-// call of those two saves chosen at random, 120 times: each restart restores one save's designs
-// with that save's hoop and position, or refuses the pair and says why; never the designs of one
-// save with the place of another. A is the heart in hoop 1; B is the heart 40 units to the
-// right with basting stitches around it, so the two differ in their stitches and their place.
-TEST_F(EbySnapshot, AKillWhileSavingRestoresOneSaveOrNone)
-{
-    struct SSeen
-    {
-        int hoop;
-        SDesigns designs;
-        bool operator==(const SSeen&) const = default;
-    };
-    auto seen = [&](int hoop) { return SSeen{hoop, designs()}; };
     auto stateB = [](Design& d) {
         d.applyTransformation(Design::eMoveX, 40.0f, 0.0f);
         d.addBastingStitches(false);
@@ -585,8 +574,8 @@ TEST_F(EbySnapshot, AKillWhileSavingRestoresOneSaveOrNone)
     // What each whole save restores, and how many host calls the two saves make.
     loadMoved("Heart.dst");
     ASSERT_TRUE(save());
-    renew();
-    const SSeen a = seen(restore().first);
+    const std::string aDat = file(DAT), aXml = file(XML);
+    const SSeen a = restart();
     int calls = 0;
     loadMoved("Heart.dst");
     onDesign([&](Design& d) {
@@ -601,23 +590,23 @@ TEST_F(EbySnapshot, AKillWhileSavingRestoresOneSaveOrNone)
     loadMoved("Heart.dst");
     onDesign(stateB);
     ASSERT_TRUE(save());
-    renew();
-    const SSeen b = seen(restore().first);
+    const SSeen b = restart();
+    loadMoved("Star.dst");
+    selectHoop(4);
+    ASSERT_TRUE(save());
+    const SSeen star = restart();
     ASSERT_EQ(a.hoop, 1);
     ASSERT_NE(a.designs.stitches.size(), b.designs.stitches.size());
     ASSERT_NE(a.designs.stitches.front(), b.designs.stitches.front());
 
-    std::mt19937 random(245);
-    int restored = 0;
-    int refused = 0;
-    for (int round = 0; round < 120; ++round)
+    int sawA = 0, sawB = 0;
+    for (int at = 1; at <= calls; ++at)
     {
-        const int at = 1 + static_cast<int>(random() % static_cast<unsigned>(calls));
-        SCOPED_TRACE("round " + std::to_string(round) + ", killed at call " + std::to_string(at));
+        SCOPED_TRACE("killed at call " + std::to_string(at) + " of " + std::to_string(calls));
         // Each round starts from A's files.
+        putPair(aDat, aXml);
         renew();
         loadMoved("Heart.dst");
-        ASSERT_TRUE(save());
         Design* model = nullptr;
         onDesign([&](Design& d) { model = &d; });
         const pid_t child = ::fork();
@@ -637,28 +626,21 @@ TEST_F(EbySnapshot, AKillWhileSavingRestoresOneSaveOrNone)
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the child ended by itself: " << status;
 
-        renew();
-        selectHoop(4);
         CMDITest::CZoneTraces traces({"UICEby"});
-        const int answer = restore().first;
-        const std::vector<std::string> said = traces.take();
-        if (answer == -1)
-        {
-            ++refused;
-            ASSERT_EQ(said.size(), 1u);
-            EXPECT_NE(said[0].find("are of two saves"), std::string::npos) << said[0];
-            continue;
-        }
-        ++restored;
-        EXPECT_TRUE(said.empty()) << said.front();
-        const SSeen now = seen(answer);
+        const SSeen now = restart();
+        EXPECT_EQ(traces.take(), std::vector<std::string>{});
         EXPECT_TRUE(now == a || now == b)
-            << "hoop " << now.hoop << ", " << now.designs.stitches.size() << " stitches from "
-            << now.designs.stitches.front().first << "," << now.designs.stitches.front().second;
+            << "hoop " << now.hoop << ", " << now.designs.stitches.size() << " stitches";
+        sawA += now == a;
+        sawB += now == b;
+        loadMoved("Star.dst");
+        selectHoop(4);
+        EXPECT_TRUE(save());
+        EXPECT_EQ(restart(), star);
     }
-    // Kills between the replacements of the two files happened, and were refused.
-    EXPECT_GT(refused, 0);
-    EXPECT_GT(restored, refused);
+    // Both commits fall inside the kills: A before the first and after the second, B between.
+    EXPECT_GT(sawA, 0);
+    EXPECT_GT(sawB, 0);
 }
 
 } // namespace ebysnapshot

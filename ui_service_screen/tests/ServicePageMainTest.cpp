@@ -35,10 +35,18 @@
 #include "ui_framework/UIF/CUIFList.h"
 #include "ui_framework/UIF/IUIFTextProvider.h"
 #include "ui_service_screen/UICKR7/CUIWinServicePageLogic.h"
+#include "ui_utilities/UICI/CMsgUICMessageBoxClose.h"
+#include "ui_utilities/UICI/CMsgUICMessageBoxShow.h"
 #include "ui_utilities/UICI/UICIDebugWord.h"
 #include "ui_utilities/UICUtil/CUIModelFileContainer.h"
 #include "ui_utilities/UICUtil/CUITraceLog.h"
 #include "ui_utilities/tests/UICUtilTestSupport.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace servicewindowtest
 {
@@ -353,45 +361,167 @@ TEST_F(ServicePageMain, UserSewingShowsItsMessageWhileTheServiceWindowIsStillCur
 
 // ---- the check-out
 
-TEST_F(ServicePageMain, CheckOutRunsTheShippedDriveTestsAndLogsItsVerdict)
+// The boxes the check-out asks the user interface for, on the fixture's peer thread: "show
+// <type> <text>" and "close <id>", in order.
+class CBoxRequests : public UICI::CMsgUICMessageBoxShow::CMsgUICMessageBoxShowReceiver,
+                     public UICI::CMsgUICMessageBoxClose::CMsgUICMessageBoxCloseReceiver,
+                     public CLines
 {
-    touchAt(CheckOut);
-    // The main motor test waits for the operator's start key, pressed on the machine's panel.
-    stepMs(200);
-    pressPanelStartKey();
-    bool passed = false;
-    for (int ms = 0; ms < 30000 && !passed; ms += 100)
+public:
+    using UICI::CMsgUICMessageBoxClose::CMsgUICMessageBoxCloseReceiver::receive;
+    using UICI::CMsgUICMessageBoxShow::CMsgUICMessageBoxShowReceiver::receive;
+    void receive(const UICI::CMsgUICMessageBoxShow& message) override
     {
-        stepMs(100);
-        passed = outputHas("Check-out passed");
+        add("show " + std::to_string(message.getBoxType()) + " " + message.getText());
     }
-    EXPECT_TRUE(passed);
-    Lines verdicts;
-    for (const std::string& line : outputLines())
-        if (line.find(": passed") != std::string::npos ||
-            line.find(": failed") != std::string::npos || line.rfind("Check-out", 0) == 0)
-            verdicts.push_back(line);
-    EXPECT_EQ(verdicts, (Lines{"TestMainMotor: passed", "TestSteppingMotorNPX: passed",
-                               "TestSteppingMotorFFY: passed", "TestSteppingMotorTTA: passed",
-                               "TestSteppingMotorCNS: passed", "TestSteppingMotorPFP: passed",
-                               "Check-out passed"}));
-    // The log page's snapshot holds the pass as a plain line, as it holds a failure in red; the
-    // tests' own lines stay off the log.
-    std::vector<std::pair<int, std::string>> logged;
-    onWin([&] {
-        UICUtil::CUITraceLog* log = service->getServiceWindow()->getTraceLog();
-        ASSERT_NE(log, nullptr);
-        log->doSnapshot();
-        for (std::size_t i = 0; i < log->getEntryCount(); ++i)
+    void receive(const UICI::CMsgUICMessageBoxClose& message) override
+    {
+        add("close " + std::to_string(message.getBoxId()));
+    }
+};
+
+// The check-out as the technician meets it: the tile starts it, a notice asks for the start key,
+// a notice names each test while it runs, and a box with OK says how it ended; the log page
+// holds one Info line per test and the verdict. The motor test waits 10 s for the key.
+class ServicePageCheckOut : public CServicePageMainTest
+{
+protected:
+    void onBooted() override
+    {
+        CServicePageMainTest::onBooted();
+        onPeer([this] { m_boxes = std::make_unique<CBoxRequests>(); });
+    }
+    void TearDown() override
+    {
+        onPeer([this] { m_boxes.reset(); });
+        CServicePageMainTest::TearDown();
+    }
+
+    // The box requests since the last call.
+    Lines boxes()
+    {
+        OXF::waitAllIdle();
+        for (const std::string& line : m_boxes->take())
+            m_seen.push_back(line);
+        return std::exchange(m_seen, {});
+    }
+    // Steps the clock until the box request came; the requests before it and it stay unread.
+    bool waitForBox(const std::string& request, int ms = 5000)
+    {
+        for (int t = 0; t <= ms; t += 100)
         {
-            UIF::TUIFRef<UIF::CUIFPresentationModel> item(log->getItem(static_cast<float>(i)));
-            const auto* entry = dynamic_cast<UICUtil::CUITraceLog::CTraceEntry*>(item.get());
-            if (entry != nullptr && entry->getEntry().getText().find("passed") != std::string::npos)
-                logged.emplace_back(entry->getEntry().getLevel(), entry->getEntry().getText());
+            OXF::waitAllIdle();
+            for (const std::string& line : m_boxes->take())
+                m_seen.push_back(line);
+            if (std::find(m_seen.begin(), m_seen.end(), request) != m_seen.end())
+                return true;
+            stepMs(100);
         }
-    });
-    EXPECT_EQ(logged, (std::vector<std::pair<int, std::string>>{
-                          {TCSI::eInfo, "CCmdTrace: Check-out passed"}}));
+        return false;
+    }
+    // The check-out's lines on the log page, level and text.
+    std::vector<std::pair<int, std::string>> logged()
+    {
+        std::vector<std::pair<int, std::string>> lines;
+        onWin([&] {
+            UICUtil::CUITraceLog* log = service->getServiceWindow()->getTraceLog();
+            ASSERT_NE(log, nullptr);
+            log->doSnapshot();
+            for (std::size_t i = 0; i < log->getEntryCount(); ++i)
+            {
+                UIF::TUIFRef<UIF::CUIFPresentationModel> item(log->getItem(static_cast<float>(i)));
+                const auto* entry = dynamic_cast<UICUtil::CUITraceLog::CTraceEntry*>(item.get());
+                if (entry == nullptr)
+                    continue;
+                const std::string& text = entry->getEntry().getText();
+                if (text.find(": passed") != std::string::npos ||
+                    text.find(": failed") != std::string::npos ||
+                    text.find("Check-out") != std::string::npos)
+                    lines.emplace_back(entry->getEntry().getLevel(), text);
+            }
+        });
+        return lines;
+    }
+
+    // What the boxes say from the start of the check-out to its verdict, the key pressed when
+    // the notice asks for it or never.
+    static Lines expectedBoxes(bool keyPressed)
+    {
+        // Without the key the motor test's wait fails, and its notice is closed once.
+        Lines expected{"show 0 Check-out: press the start key", "close 0"};
+        if (keyPressed)
+            expected.insert(expected.end(), {"show 0 Check-out: TestMainMotor", "close 0"});
+        for (const char* test :
+             {"TestSteppingMotorNPX", "TestSteppingMotorFFY", "TestSteppingMotorTTA",
+              "TestSteppingMotorCNS", "TestSteppingMotorPFP"})
+            expected.insert(expected.end(), {std::string("show 0 Check-out: ") + test, "close 0"});
+        expected.push_back(keyPressed ? "show 1 Check-out passed"
+                                      : "show 1 Check-out failed: TestMainMotor");
+        return expected;
+    }
+    static std::vector<std::pair<int, std::string>> expectedLog(bool keyPressed)
+    {
+        std::vector<std::pair<int, std::string>> expected;
+        for (const char* test :
+             {"TestMainMotor", "TestSteppingMotorNPX", "TestSteppingMotorFFY",
+              "TestSteppingMotorTTA", "TestSteppingMotorCNS", "TestSteppingMotorPFP"})
+            expected.emplace_back(
+                TCSI::eInfo,
+                std::string("CCmdTrace: ") + test +
+                    (keyPressed || std::string(test) != "TestMainMotor" ? ": passed" : ": failed"));
+        if (keyPressed)
+            expected.emplace_back(TCSI::eInfo, "CCmdTrace: Check-out passed");
+        else
+            expected.emplace_back(TCSI::eError, "CCmdTrace: Check-out failed: TestMainMotor");
+        return expected;
+    }
+
+    // The tile, the start key when asked (or not), the verdict's box, its OK.
+    void runCheckOut(bool pressKey)
+    {
+        touchAt(CheckOut);
+        ASSERT_TRUE(waitForBox("show 0 Check-out: press the start key", 1000));
+        stepMs(200);
+        if (pressKey)
+        {
+            expectScreen("service_page_checkout_start_key");
+            pressPanelStartKey();
+            ASSERT_TRUE(waitForBox("show 0 Check-out: TestMainMotor", 1000))
+                << "the start key was not taken";
+        }
+        const std::string verdict =
+            pressKey ? "show 1 Check-out passed" : "show 1 Check-out failed: TestMainMotor";
+        ASSERT_TRUE(waitForBox(verdict, 90000)) << ::testing::PrintToString(boxes());
+        stepMs(300);
+        expectScreen(pressKey ? "service_page_checkout_passed" : "service_page_checkout_failed");
+        EXPECT_EQ(boxes(), expectedBoxes(pressKey));
+        EXPECT_EQ(logged(), expectedLog(pressKey));
+        const int before = rootChildren();
+        touchAt(Esc); // the verdict's OK, at the place of the pages' ESC
+        EXPECT_EQ(rootChildren(), before - 1) << "the verdict's box stays";
+        EXPECT_EQ(menuCard(), 0);
+        stepMs(1000);
+        EXPECT_EQ(boxes(), Lines{});
+    }
+
+private:
+    std::unique_ptr<CBoxRequests> m_boxes;
+    Lines m_seen;
+};
+
+// The goldens, drawn on the first run and looked at: service_page_checkout_start_key the
+// notice's yellow panel over the whole screen with "Check-out: press the start key" in its
+// middle and no button; service_page_checkout_passed and _failed the box's framed panel with
+// "Check-out passed" and "Check-out failed: TestMainMotor", the dialog bar under it with OK at
+// 273, 196. The panel's start key (head key 6) works while the notice is open.
+TEST_F(ServicePageCheckOut, WithTheStartKeyWhenAskedItPassesAndSaysSo)
+{
+    runCheckOut(true);
+}
+
+TEST_F(ServicePageCheckOut, WithoutTheStartKeyTheMotorTestFailsAndTheRestStillRun)
+{
+    runCheckOut(false);
 }
 
 TEST_F(ServicePageMain, CheckOutWithoutItsScriptRunsNothing)

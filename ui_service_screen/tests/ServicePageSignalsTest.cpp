@@ -29,7 +29,11 @@
 #include "emulator/PFEI/CMsgPFEChangeItemValue.h"
 #include "io/IOPI/IIOPoint.h"
 #include "io/IOPI/IIOPointMGR.h"
+#include "parameters/PARI/CMsgPARParameterChanged.h"
+#include "parameters/PARI/CParameter.h"
+#include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
+#include "parameters/PARI/EParameterLayer.h"
 #include "runtime/MSBI/CMsgSrcResponse.h"
 #include "runtime/MSBI/IMsgBus.h"
 #include "runtime/MSBI/IMsgBusMGR.h"
@@ -215,14 +219,15 @@ struct SSignalTile
 
 // Each tile asks for its sub-mode; the page's OK (223, 196) of 4a, 4b, 4g, 4h, 4i and 4m
 // confirms and leads back to the signals menu, whose showing asks for Idle. 4g first has the
-// check-foot box closed by its OK, as the technician must.
+// check-foot box closed by its OK, as the technician must. 4m, last, shows its OK once the
+// panel's stitch-regulator foot is on and the machine has answered the interface's test.
 TEST_F(ServicePageSignals, TheMenuTilesAskForTheirSubModeAndOKBringsTheMenuBack)
 {
     const SSignalTile tiles[] = {
         {"a", 12, 2, 36, true},    {"b", 72, 2, 37, true},    {"c", 132, 2, 38, false},
         {"d", 191, 2, 39, false},  {"f", 12, 55, 46, false},  {"i", 191, 55, 32, true},
         {"j", 251, 55, 51, false}, {"k", 12, 108, 82, false}, {"l", 72, 108, 48, false},
-        {"m", 132, 108, 55, true}, {"h", 132, 55, 49, true},  {"g", 72, 55, 47, true},
+        {"h", 132, 55, 49, true},  {"g", 72, 55, 47, true},   {"m", 132, 108, 55, true},
     };
     withoutScripts();
     CServiceRequests requests;
@@ -245,8 +250,11 @@ TEST_F(ServicePageSignals, TheMenuTilesAskForTheirSubModeAndOKBringsTheMenuBack)
         modeMessages().take();
         if (tile.okTouched)
         {
-            if (tile.subMode == 55)
-                respond(3); // passed: 4m's OK is shown by its confirmation model
+            if (tile.subMode == SYMI::InterfacePresserFoot)
+            {
+                clickPanel(kPanelZltFoot);
+                ASSERT_TRUE(waitFor([&] { return visible(55, 6); })) << "4m's OK";
+            }
             if (tile.subMode == SYMI::SensorZLT)
             {
                 ASSERT_TRUE(settle([] {
@@ -628,28 +636,61 @@ TEST_F(ServicePageSignals, TheCrankLampsFollowTheirSignalsAndThePositionHasTwoDe
     EXPECT_EQ(text(49, 7), "7.00");
 }
 
-// 4m starts nothing: ESC alone until a test response arrives, then OK only after a pass and
-// neither while a test runs.
-TEST_F(ServicePageSignals, ThePresserFootInterfaceButtonsFollowTheResponses)
+// 4m starts nothing: the machine answers the interface's state once the page is entered, and
+// again when a foot comes or goes. Without a stitch-regulator foot it answers failed: ESC alone,
+// the lamp cream, and a touch on OK's place reaches nothing. The panel's "ZLT" foot button
+// mounts the foot: the lamp turns green and OK shows (passed); the "5 mm" button takes it off
+// again: OK goes. With the foot on once more, OK confirms and leads back to the signals menu.
+TEST_F(ServicePageSignals, ThePresserFootInterfaceAnswersTheFootThePanelMounts)
 {
-    withoutScripts();
-    ASSERT_TRUE(enterSubMode(55));
+    const PegPoint fiveMillimetreFoot{4 + 36, 548 + 12};
     const auto shows = [&] {
         return std::string(visible(55, 6) ? "OK" : "") + (visible(55, 5) ? " ESC" : "");
     };
+    const auto installed = [] {
+        const PARI::CParameterPtr p =
+            PARI::CMsgPARParameterChanged::getLastParameter(PARI::ZLT_PRESSER_FOOT_INSTALLED);
+        return PARI::CParameter::hasValue(p, PARI::TEMP, true) &&
+               p->getValue(PARI::TEMP, true)->getBool();
+    };
+    openSignalsMenu();
+    responses.take();
+    touch(132 + 27, 30 + 108 + 25); // "m"
+    ASSERT_TRUE(waitForSubMode(SYMI::InterfacePresserFoot));
+    ASSERT_TRUE(waitFor([&] { return !responses.take().empty(); })) << "the machine's answer";
+    EXPECT_EQ(testState(), 4);
     EXPECT_EQ(shows(), " ESC");
     EXPECT_EQ(srcCommands.take(), Lines{});
-    const struct
-    {
-        int32_t response;
-        const char* shows;
-    } responses[] = {{1, ""}, {2, ""}, {3, "OK ESC"}, {4, " ESC"}, {3, "OK ESC"}, {0, " ESC"}};
-    for (const auto& row : responses)
-    {
-        SCOPED_TRACE(row.response);
-        respond(row.response);
-        EXPECT_EQ(shows(), row.shows);
-    }
+    EXPECT_EQ(pixel(250, 120), LampCream);
+    touch(223 + 20, 196 + 17); // where OK would be
+    stepMs(300);
+    EXPECT_EQ(subMode(), SYMI::InterfacePresserFoot);
+    EXPECT_EQ(modeMessages().take(), Lines{});
+
+    clickPanel(kPanelZltFoot);
+    ASSERT_TRUE(waitFor([&] { return shows() == "OK ESC"; })) << shows();
+    EXPECT_TRUE(installed());
+    EXPECT_EQ(testState(), 3);
+    EXPECT_EQ(pixel(250, 120), LampGreen);
+    EXPECT_EQ(responses.take(), Lines{"3"});
+
+    clickPanel(fiveMillimetreFoot);
+    ASSERT_TRUE(waitFor([&] { return shows() == " ESC"; })) << shows();
+    EXPECT_FALSE(installed());
+    EXPECT_EQ(responses.take(), Lines{"4"});
+
+    clickPanel(kPanelZltFoot);
+    ASSERT_TRUE(waitFor([&] { return shows() == "OK ESC"; })) << shows();
+    EXPECT_EQ(responses.take(), Lines{"3"});
+    touch(223 + 20, 196 + 17); // OK
+    ASSERT_TRUE(waitForSubMode(SYMI::Idle));
+    EXPECT_EQ(modeMessages().take(), (Lines{"confirmed OK", "change Service::Idle"}));
+    EXPECT_EQ(menuCard(), 3);
+    // Left, the interface answers nothing more.
+    clickPanel(fiveMillimetreFoot);
+    ASSERT_TRUE(waitFor([&] { return !installed(); }));
+    stepMs(500);
+    EXPECT_EQ(responses.take(), Lines{});
 }
 
 // ---- 4g, the stitch-regulator foot's sensor test

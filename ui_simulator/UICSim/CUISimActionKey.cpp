@@ -8,15 +8,10 @@
 namespace UICSim
 {
 
-namespace
-{
-
-bool isSensedKey(uint16_t keyCode)
+bool CUISimActionKey::isSensedKey(uint16_t keyCode)
 {
     return keyCode == 6 || keyCode == 7 || keyCode == 9 || keyCode == 10;
 }
-
-} // namespace
 
 void CUISimActionKey::execute(UIF::CUIFWidget*, int, int)
 {

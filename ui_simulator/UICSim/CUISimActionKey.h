@@ -25,6 +25,8 @@ public:
     void execute(UIF::CUIFWidget* source, int x, int y) override;
 
     uint16_t getKeyCode() const { return m_keyCode; }
+    // The keys the key-sense line senses (6, 7, 9, 10).
+    static bool isSensedKey(uint16_t keyCode);
     bool isPressed() const { return m_pressed; }
 
 private:

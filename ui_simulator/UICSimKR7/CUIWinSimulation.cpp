@@ -806,6 +806,10 @@ private:
         case EAction::Key:
             widget->addPressAction(m_window.createActionKey(row.code, true));
             widget->addReleaseAction(m_window.createActionKey(row.code, false));
+            // The start keys arm the safety circuit on the machine's head, whatever the screen
+            // shows: a script's notice asking for the start key must not keep it from the key.
+            if (UICSim::CUISimActionKey::isSensedKey(static_cast<uint16_t>(row.code)))
+                widget->setStatusFlags(PegStatus::PastModal);
             break;
         case EAction::Encoder:
             widget->addClickAction(m_window.createActionEncoder(row.code, row.increment));

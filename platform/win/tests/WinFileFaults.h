@@ -15,8 +15,12 @@
 // that call and every later one fail (EIO) and change nothing. Like the emulated block devices
 // of embedded file systems it keeps what reached the medium: a file's bytes as of its last
 // fsync, a folder's names as of the folder's last fsync (what the folder held when the layer
-// was made counts as synced). powerCut() then makes the watched folder exactly that; without
-// it the folder stays as the host left it, which is what a killed process leaves.
+// was made counts as synced). powerCut() then makes the watched folder exactly that, or, for a
+// medium that writes a folder's changes in any order, keeps the chosen ones of the changes made
+// since; without it the folder stays as the host left it, which is what a killed process leaves.
+//
+// CKillAtCall: counts the host's file calls (reads' opens included); the at-th ends the process
+// (SIGKILL) before it runs, as a kill at that point would. Installed in a child process.
 #pragma once
 
 #include "platform/win/WinFileCalls.h"
@@ -24,6 +28,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
@@ -165,19 +170,42 @@ public:
     // fsync, each with the bytes of its file's last fsync.
     void powerCut()
     {
+        powerCut([](const std::string&) { return false; });
+    }
+    // The same on a medium that writes a folder's changes in any order: a name whose entry
+    // changed since the folder's last fsync (made, removed or renamed onto) is as it is now when
+    // keepUnsynced(name) holds, as at that fsync otherwise. The two names of a rename count
+    // apart, which no medium splits: meant for the removals and new names between two fsyncs.
+    template <class Keep> void powerCut(Keep keepUnsynced)
+    {
         namespace fs = std::filesystem;
         std::error_code error;
         std::vector<fs::path> present;
+        std::map<std::string, std::map<std::string, CFileId>> now;
         for (fs::recursive_directory_iterator walk(m_root, error), end; !error && walk != end;
              walk.increment(error))
-            if (!walk->is_directory() || walk->is_symlink())
-                present.push_back(walk->path());
+        {
+            if (walk->is_directory() && !walk->is_symlink())
+                continue;
+            present.push_back(walk->path());
+            struct stat info;
+            if (::lstat(walk->path().c_str(), &info) == 0 && S_ISREG(info.st_mode))
+                now[walk->path().parent_path().string()][walk->path().filename().string()] =
+                    idOf(info);
+        }
         for (const fs::path& path : present)
             ::unlink(path.c_str());
-        for (const auto& [folder, names] : m_synced)
+        for (const auto& [folder, synced] : m_synced)
         {
             if (!fs::is_directory(folder))
                 continue;
+            std::map<std::string, CFileId> names = synced;
+            for (const auto& [name, file] : now[folder])
+                if ((synced.count(name) == 0 || synced.at(name) != file) && keepUnsynced(name))
+                    names[name] = file;
+            for (const auto& [name, file] : synced)
+                if (now[folder].count(name) == 0 && keepUnsynced(name))
+                    names.erase(name);
             for (const auto& [name, file] : names)
             {
                 const auto content = m_contents.find(file);
@@ -346,6 +374,56 @@ private:
     int m_cutAt = 0;
     std::string m_cutAtEntry;
     bool m_cut = false;
+};
+
+class CKillAtCall : public WinFileCalls
+{
+public:
+    // at 0: none kills, the calls are only counted.
+    explicit CKillAtCall(int at) : m_at(at) { WinFileCalls::install(this); }
+    ~CKillAtCall() override { WinFileCalls::install(nullptr); }
+    CKillAtCall(const CKillAtCall&) = delete;
+    CKillAtCall& operator=(const CKillAtCall&) = delete;
+
+    int open(const std::string& path, int flags, mode_t mode) override
+    {
+        point();
+        return WinFileCalls::open(path, flags, mode);
+    }
+    ssize_t write(int fd, const void* data, size_t size) override
+    {
+        point();
+        return WinFileCalls::write(fd, data, size);
+    }
+    int fsync(int fd) override
+    {
+        point();
+        return WinFileCalls::fsync(fd);
+    }
+    int close(int fd) override
+    {
+        point();
+        return WinFileCalls::close(fd);
+    }
+    int rename(const std::string& from, const std::string& to, bool replace) override
+    {
+        point();
+        return WinFileCalls::rename(from, to, replace);
+    }
+    int unlink(const std::string& path) override
+    {
+        point();
+        return WinFileCalls::unlink(path);
+    }
+    int calls = 0;
+
+private:
+    void point()
+    {
+        if (++calls == m_at)
+            ::raise(SIGKILL);
+    }
+    int m_at;
 };
 
 } // namespace winfaults
