@@ -62,15 +62,26 @@ bench: deps
 	@$(MAKE) --no-print-directory bench-run BENCH_DIR=build-bench
 
 # Every benchmark of BENCH_DIR run to its end, each after the other whatever the one before did;
-# the target fails when one of them failed. CI runs them built in its own build folder, with
-# T52_BENCH_SHORT=1: each loop once, so a benchmark that no longer runs fails CI.
+# the target fails when one of them failed or, in a full run, printed a figure "NOT MET". CI runs
+# them built in its own build folder, with T52_BENCH_SHORT=1: each loop once, so a benchmark that
+# no longer runs fails CI, while the figures of so short a run mean nothing and fail nothing.
+# T52_BENCH_LOAD=1 runs each beside a process spinning on every processor it may use (bench/BenchMode.h).
 BENCH_DIR ?= build-bench
 bench-run:
-	@failed=""; for b in $(BENCH_DIR)/bench_*; do \
+	@failed=""; notmet=""; out=$$(mktemp); \
+	for b in $(BENCH_DIR)/bench_*; do \
 	  [ -f "$$b" ] && [ -x "$$b" ] || continue; echo "== $$b"; \
-	  "$$b" || { echo "$$b failed (exit $$?)"; failed="$$failed $${b##*/}"; }; \
-	done; \
-	if [ -n "$$failed" ]; then echo "benchmarks that failed:$$failed"; exit 1; fi
+	  { "$$b"; echo "$$?" >"$$out.rc"; } | tee "$$out"; rc=$$(cat "$$out.rc"); \
+	  if [ "$$rc" != 0 ]; then echo "$$b failed (exit $$rc)"; failed="$$failed $${b##*/}"; \
+	  elif grep -q "NOT MET" "$$out"; then notmet="$$notmet $${b##*/}"; fi; \
+	done; rm -f "$$out" "$$out.rc"; \
+	if [ -n "$$failed" ]; then echo "benchmarks that failed:$$failed"; fi; \
+	if [ -n "$$notmet" ]; then \
+	  if [ -n "$$T52_BENCH_SHORT" ] && [ "$$T52_BENCH_SHORT" != 0 ]; then \
+	    echo "short run: verdicts not kept ($$notmet printed NOT MET)"; \
+	  else echo "benchmarks with a goal NOT MET:$$notmet"; failed="$$failed$$notmet"; fi; \
+	fi; \
+	[ -z "$$failed" ]
 
 # Each fuzz target for a bounded run from the seeds of fuzz/seeds.py; a crash fails the target,
 # and so does a target that executed fewer than FUZZ_MIN_RUNS inputs (one that dies or stops

@@ -1,14 +1,22 @@
 // How long a benchmark runs. With T52_BENCH_SHORT set (CI sets it), each benchmark runs its
 // loops once or a few times: a benchmark that no longer runs to its end fails the run, while its
-// figures mean nothing. Without it the benchmarks run as long as their figures need.
+// figures mean nothing. Without it the benchmarks run as long as their figures need. With
+// T52_BENCH_LOAD set, each benchmark runs beside a process spinning on every processor it may use,
+// its own included: the load a shared machine puts on it (see loadIfAsked).
 #pragma once
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <sched.h>
 #include <string>
+#include <sys/prctl.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 #include <vector>
 
 namespace benchmode
@@ -46,6 +54,30 @@ template <class F> double bestSeconds(int rounds, F&& run)
     return best;
 }
 
+// The processor time, in seconds, the calling thread and the whole process took so far.
+inline double threadCpuSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+inline double processCpuSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The processor time, in seconds, one run of `run` takes on the calling thread: on a processor it
+// shares with another process, what the run costs without the other's slices that a wall clock
+// counts (a slice of a few milliseconds lands in a run of a few, or not).
+template <class F> double threadSecondsOf(F&& run)
+{
+    const double start = threadCpuSeconds();
+    run();
+    return threadCpuSeconds() - start;
+}
+
 // The median of values (a copy sorted); 0 for none.
 inline double median(std::vector<double> values)
 {
@@ -67,6 +99,68 @@ inline double medianRatio(const std::vector<double>& subject, const std::vector<
     return median(ratios);
 }
 
+// With T52_BENCH_LOAD set (not "0"), starts one process spinning on each processor the calling
+// process may use, the processors the benchmark will be pinned to among them, so that every figure
+// of the run is measured on processors it shares (`taskset -c 10-14` with it makes a load of 5).
+// The spinners die with the benchmark, however it ends. Called once, before any thread is started
+// (pinProcess calls it; the unpinned benchmarks call it first in main). Prints the processors
+// loaded; answers how many spinners run.
+inline int loadIfAsked()
+{
+    static int started = -1;
+    if (started >= 0)
+        return started;
+    started = 0;
+    const char* asked = std::getenv("T52_BENCH_LOAD");
+    if (asked == nullptr || *asked == '\0' || std::string(asked) == "0")
+        return started;
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+    {
+        std::printf("not loaded: the allowed processors cannot be read\n");
+        return started;
+    }
+    static std::vector<pid_t> spinners;
+    const pid_t parent = ::getpid();
+    std::fflush(stdout);
+    std::printf("loaded: a process spinning on processor");
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    {
+        if (!CPU_ISSET(cpu, &allowed))
+            continue;
+        const pid_t pid = ::fork();
+        if (pid == 0)
+        {
+            // Dies with the benchmark, even when it is killed.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent)
+                ::_exit(0);
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu, &one);
+            ::sched_setaffinity(0, sizeof one, &one);
+            for (unsigned long spin = 0;; ++spin)
+                asm volatile("" : "+r"(spin));
+        }
+        if (pid > 0)
+        {
+            spinners.push_back(pid);
+            std::printf(" %d", cpu);
+        }
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+    started = static_cast<int>(spinners.size());
+    std::atexit([] {
+        for (pid_t pid : spinners)
+            ::kill(pid, SIGKILL);
+        for (pid_t pid : spinners)
+            ::waitpid(pid, nullptr, 0);
+    });
+    return started;
+}
+
 // The processors a benchmark's ratios are measured on. The processors of one machine may run at
 // different speeds for long stretches, and a loaded machine moves threads between them: a
 // subject and its baseline measured on different processors give a ratio that holds for that
@@ -78,6 +172,7 @@ inline double medianRatio(const std::vector<double>& subject, const std::vector<
 // run is not pinned; answers the processors bound (empty when not pinned).
 inline std::vector<int> pinProcess(int n)
 {
+    loadIfAsked();
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     std::vector<int> chosen;

@@ -13,15 +13,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -45,87 +41,33 @@ void plantLoop(const fs::path& data)
            "</OBJECT>\n";
 }
 
-// The process's user and system time in seconds; negative when it cannot be read.
-double cpuSeconds(pid_t pid)
-{
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    const std::size_t close = text.rfind(')');
-    if (close == std::string::npos)
-        return -1;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    unsigned long long utime = 0, stime = 0;
-    // After the name: state is field 3; utime and stime are fields 14 and 15.
-    for (int n = 3; n <= 15 && fields >> field; ++n)
-    {
-        if (n == 14)
-            utime = std::stoull(field);
-        if (n == 15)
-            stime = std::stoull(field);
-    }
-    return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
-
 // Boots the machine of the copy, waits for Sewing, and answers the processor time it took over
 // `seconds` of real time as a share of one processor; negative when it did not boot.
 double busyShare(const TempMachine& machine, double seconds)
 {
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
-    std::vector<std::string> env{"T52_BOOT_LOG=1", "T52_HOST_PORT=0",
-                                 "T52_REGISTRY=" + (machine.dir() / "registry").string()};
-    for (char** e = environ; *e != nullptr; ++e)
-        env.emplace_back(*e);
-    std::vector<char*> envp;
-    for (auto& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string program = (machine.dir() / "t52sim").string();
-    char* argv[] = {program.data(), nullptr};
-    pid_t pid = -1;
-    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    if (spawned != 0)
+    int fd = -1;
+    const pid_t pid = benchmode::spawnProgram(
+        machine.program(), {},
+        {"T52_BOOT_LOG=1", "T52_REGISTRY=" + (machine.dir() / "registry").string()}, fd);
+    if (pid < 0)
         return -1;
     std::string pending;
-    bool inSewing = false;
-    char buffer[4096];
-    while (!inSewing)
-    {
-        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        pending.append(buffer, static_cast<std::size_t>(n));
-        inSewing = pending.find("boot: MAC run mode Sewing\n") != std::string::npos;
-    }
+    const bool inSewing = benchmode::readUntilLine(fd, "boot: MAC run mode Sewing", pending);
     double share = -1;
     if (inSewing)
     {
         // The output goes on while we wait: drained meanwhile so the program never blocks on it.
-        std::thread drain([fd = fds[0]] {
-            char rest[4096];
-            while (::read(fd, rest, sizeof rest) > 0)
-            {
-            }
-        });
-        const double before = cpuSeconds(pid);
+        std::thread drain([fd] { benchmode::drainPipe(fd); });
+        const double before = benchmode::processCpuSeconds(pid);
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-        const double after = cpuSeconds(pid);
+        const double after = benchmode::processCpuSeconds(pid);
         share = before >= 0 && after >= 0 ? (after - before) / seconds : -1;
         ::kill(pid, SIGTERM);
         drain.join();
     }
     else
         ::kill(pid, SIGKILL);
-    ::close(fds[0]);
+    ::close(fd);
     int status = 0;
     ::waitpid(pid, &status, 0);
     return share;
@@ -135,6 +77,7 @@ double busyShare(const TempMachine& machine, double seconds)
 
 int main()
 {
+    benchmode::loadIfAsked();
     const double seconds = benchmode::isShort() ? 1.0 : 5.0;
     TempMachine idle;
     TempMachine looping;

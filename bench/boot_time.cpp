@@ -15,15 +15,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <poll.h>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -31,78 +27,22 @@ namespace
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Spawns `program` with stderr on a pipe; returns the read end.
+using benchmode::drainPipe;
+using benchmode::readUntilLine;
+
 pid_t spawn(const std::string& program, std::vector<std::string> args, bool bootLog, int& readFd)
 {
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
     std::vector<std::string> env;
     if (bootLog)
         env.emplace_back("T52_BOOT_LOG=1");
-    // The host channel on a port the system picks: the machine's fixed port belongs to whoever
-    // else runs a machine here (CI runs the suite's own test of that port beside the benchmarks).
-    if (std::getenv("T52_HOST_PORT") == nullptr)
-        env.emplace_back("T52_HOST_PORT=0");
-    for (char** e = environ; *e != nullptr; ++e)
-        env.emplace_back(*e);
-    std::vector<char*> envp;
-    for (auto& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    args.insert(args.begin(), program);
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    readFd = fds[0];
-    return pid;
-}
-
-// Reads until a line equals `line` or the pipe ends.
-bool readUntilLine(int fd, const std::string& line, std::string& pending)
-{
-    for (;;)
-    {
-        std::size_t eol;
-        while ((eol = pending.find('\n')) != std::string::npos)
-        {
-            bool match = pending.compare(0, eol, line) == 0 && eol == line.size();
-            pending.erase(0, eol + 1);
-            if (match)
-                return true;
-        }
-        char buffer[4096];
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n <= 0)
-            return false;
-        pending.append(buffer, static_cast<std::size_t>(n));
-    }
-}
-
-void drain(int fd)
-{
-    char buffer[4096];
-    while (::read(fd, buffer, sizeof buffer) > 0)
-    {
-    }
+    return benchmode::spawnProgram(program, std::move(args), std::move(env), readFd);
 }
 
 // Sends the program SIGTERM, reads its output to the end and reaps it: whether it exited with 0.
 bool terminateAndReap(pid_t pid, int fd)
 {
     ::kill(pid, SIGTERM);
-    drain(fd);
+    drainPipe(fd);
     ::close(fd);
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -110,6 +50,10 @@ bool terminateAndReap(pid_t pid, int fd)
 }
 
 using benchmode::TempMachine;
+
+// Start to Sewing: the boot itself and the calibration moves, which take about 2.6 s at the
+// steppers' pace, with a second to spare.
+constexpr double kSewingGoalMs = 4500.0;
 
 // Start to booted and SIGTERM to exit of a booted machine, the mean of `runs` runs; false when
 // the machine did not boot or did not exit with 0. The exit is the closing pause (500 ms) and the
@@ -142,6 +86,33 @@ bool startBootExit(TempMachine& machine, int runs, double& bootedMs, double& exi
     }
     bootedMs = bootedSeconds * 1000 / runs;
     exitMs = exitSeconds * 1000 / runs;
+    return true;
+}
+
+// Start to Sewing, the run mode a user first works in, of `runs` runs (their mean): the boot and
+// the calibration moves at the steppers' own pace, which the boot runs after "started".
+bool startToSewing(TempMachine& machine, int runs, double& sewingMs)
+{
+    double seconds = 0;
+    for (int run = 0; run < runs; ++run)
+    {
+        const Clock::time_point start = Clock::now();
+        int fd = -1;
+        const pid_t pid = spawn(machine.program(), {}, true, fd);
+        std::string pending;
+        if (pid < 0 || !readUntilLine(fd, "boot: MAC run mode Sewing", pending))
+        {
+            std::fprintf(stderr, "t52sim did not reach Sewing\n");
+            return false;
+        }
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        if (!terminateAndReap(pid, fd))
+        {
+            std::fprintf(stderr, "t52sim did not exit with 0\n");
+            return false;
+        }
+    }
+    sewingMs = seconds * 1000 / runs;
     return true;
 }
 
@@ -194,7 +165,7 @@ double startJoinThreads(int runs)
     {
         int fd = -1;
         pid_t pid = spawn(self, {"--baseline-threads", threads}, false, fd);
-        drain(fd);
+        drainPipe(fd);
         ::close(fd);
         int status = 0;
         ::waitpid(pid, &status, 0);
@@ -216,11 +187,13 @@ int main(int argc, char** argv)
         return 0;
     }
     const int runs = benchmode::count(5);
-    double bootedMs = 0, exitMs = 0, sigtermMs = 0;
+    benchmode::loadIfAsked();
+    double bootedMs = 0, exitMs = 0, sigtermMs = 0, sewingMs = 0;
     bool ok = true;
     {
         TempMachine machine;
-        ok = startBootExit(machine, runs, bootedMs, exitMs);
+        ok = startBootExit(machine, runs, bootedMs, exitMs) &&
+             startToSewing(machine, runs, sewingMs);
     }
     if (ok)
     {
@@ -234,8 +207,11 @@ int main(int argc, char** argv)
     std::printf("  baseline: a process starting and joining %zu threads: %.1f ms\n",
                 SYM::CManagerTable::SIZE, baselineMs);
     std::printf("  start to booted: %.0f ms\n", bootedMs);
-    std::printf("booted to exit after SIGTERM: %.0f ms (goal: within 650 ms) %s\n", exitMs,
-                benchmode::verdict(exitMs <= 650.0));
+    std::printf("start to Sewing: %.0f ms (goal: within %.0f ms) %s\n", sewingMs, kSewingGoalMs,
+                benchmode::verdict(sewingMs <= kSewingGoalMs));
+    // The pauses the managers keep while they end (645 ms) and 30 ms for the end's own work.
+    std::printf("booted to exit after SIGTERM: %.0f ms (goal: within 675 ms) %s\n", exitMs,
+                benchmode::verdict(exitMs <= 675.0));
     std::printf("SIGTERM during the large script's load to exit: %.0f ms (goal: at most 1200 "
                 "ms) %s\n",
                 sigtermMs, benchmode::verdict(sigtermMs <= 1200.0));

@@ -63,12 +63,6 @@ int samplesPerRound(int actions)
     return benchmode::isShort() ? 1 : std::max(1, 100000 / actions);
 }
 
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 // A processor with the machine's default links that has processed the tree, as the sewing
 // controller holds it; false (said) when the tree cannot be processed.
 bool processTree(USP::CProcessor& processor, const USP::AElementPtr& tree, int actions)
@@ -179,7 +173,8 @@ SRound measureRound(CSubject& subject)
         copies.push_back(subject.copy());
         snapshots.push_back(subject.snapshot());
     }
-    return SRound{median(walks), median(copies), median(snapshots)};
+    return SRound{benchmode::median(walks), benchmode::median(copies),
+                  benchmode::median(snapshots)};
 }
 
 // One measured figure beside the copy loop's and their ratio, with the goal of 100 times the
@@ -217,7 +212,7 @@ int main()
         std::vector<double> values;
         for (size_t i = 0; i < smalls.size(); ++i)
             values.push_back(figure(smalls[i], larges[i]));
-        return median(values);
+        return benchmode::median(values);
     };
     reportRatio("dual-layered walk, 1,000 actions:  ", "ns/command",
                 over([](const SRound& s, const SRound&) { return s.walk; }),

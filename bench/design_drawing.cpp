@@ -32,11 +32,7 @@ const int Rounds = benchmode::count(7);
 constexpr int Blocks = 5;
 constexpr int StitchesPerBlock = 10000;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using benchmode::median;
 
 class CBenchDesigns : public UEPI::IUepMGR
 {

@@ -5,8 +5,9 @@
 //
 // The tree is one combination of 10 patterns of 10 segments of 1,000 actions, every tenth with
 // an FFX. The runs take turns, several rounds after one warm-up round; the medians are
-// reported with the ratio to the baseline. Freed memory stays in the heap, as in the
-// configuration benchmark, so both sides are measured at their own work.
+// reported with the ratio to the baseline, each run timed by its thread's processor time.
+// Freed memory stays in the heap, as in the configuration benchmark, so both sides are measured
+// at their own work.
 // Goals: reading within 4 times pugixml's parse, writing within 3 times its print, building
 // through the factory within 1.5 times plain new and delete.
 #include "bench/BenchMode.h"
@@ -35,26 +36,20 @@
 namespace
 {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int kPatterns = 10;
 constexpr int kSegments = 10;
 constexpr int kActions = 1000;
 constexpr int kBuilt = kPatterns * kSegments * kActions;
 const int kRuns = benchmode::count(7);
 
+// The processor time of the run on this thread: a process sharing the processor counts in
+// neither side.
 double elapsedMs(const std::function<void()>& run)
 {
-    const auto start = Clock::now();
-    run();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return benchmode::threadSecondsOf(run) * 1e3;
 }
 
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+using benchmode::median;
 
 USP::AElementPtr buildTree(USP::IElementFactory& factory)
 {

@@ -1,8 +1,10 @@
 // What handing a design's stitch data out as byte steps costs: nextWithInfo over a design of a
 // million stitches read from an EXP stream (pooled nodes, intrusive chains, the view of each
 // step), beside a plain loop that computes the same steps (displacement, function) from an
-// array of decoded positions, in the same run, the two taking turns. Prints both and their ratio;
-// the goal is to stay within 3 times the plain loop.
+// array of decoded positions, in the same run, the two taking turns. Each is timed by the
+// processor time of its thread, so that a process sharing the processor (a loaded machine)
+// does not count in either. Prints both and their ratio; the goal is to stay within 3 times the
+// plain loop.
 #include "bench/BenchMode.h"
 #include "embroidery/UEPExp/CDesign.h"
 #include "embroidery/UEPExp/CStitchIterator.h"
@@ -75,7 +77,7 @@ int main()
     std::vector<double> plainTimes;
     for (int round = 0; round < kRounds; ++round)
     {
-        designTimes.push_back(benchmode::bestSeconds(1, [&] {
+        designTimes.push_back(benchmode::threadSecondsOf([&] {
             UEPExp::CStitchIterator it(&design);
             char dx = 0, dy = 0;
             int function = 0;
@@ -84,7 +86,7 @@ int main()
                 sum += dx * 3 + dy * 5 + function;
             designSum = sum;
         }));
-        plainTimes.push_back(benchmode::bestSeconds(1, [&] {
+        plainTimes.push_back(benchmode::threadSecondsOf([&] {
             long long sum = 0;
             for (std::size_t i = 1; i < positions.size(); ++i)
             {
@@ -98,7 +100,7 @@ int main()
     }
     const double ratio = benchmode::medianRatio(designTimes, plainTimes);
 
-    std::printf("nextWithInfo over %d stitches: %.3f ms (median of %d)\n", kStitches,
+    std::printf("nextWithInfo over %d stitches: %.3f ms of processor (median of %d)\n", kStitches,
                 benchmode::median(designTimes) * 1e3, kRounds);
     std::printf("plain loop over decoded positions: %.3f ms\n",
                 benchmode::median(plainTimes) * 1e3);

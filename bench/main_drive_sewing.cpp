@@ -93,18 +93,9 @@ const std::vector<double> kAllowedNeedleBarRange{-4.5, 4.5};
 constexpr float kFeedLimit = 5.0F;
 constexpr double kBalanceResolution = 0.05;
 
-double processCpuSeconds()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
+using benchmode::processCpuSeconds;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using benchmode::median;
 
 // The build's data folder, copied for the run, and the zigzag in it.
 class CDataCopy : public bootedmachine::CDataCopy

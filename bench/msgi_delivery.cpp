@@ -87,11 +87,7 @@ const int SyncSends = benchmode::count(200000, 100);
 const int Batches = benchmode::count(2000, 4);
 constexpr int kBatch = 64;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using benchmode::median;
 
 double nsPer(const std::function<void()>& fn, long items)
 {

@@ -6,7 +6,11 @@
 // receiver list, delivery event on the receiver's thread, typed receive. The baseline is the
 // textbook queue: a std::deque under a std::mutex, notify_one on every push, the consumer taking
 // one item per lock, run as a loop on the same receiver thread and fed from the same sender
-// thread. Both carry a time stamp and do the same work on arrival.
+// thread. Both carry a time stamp and do the same work on arrival, and both receivers watch for
+// the next item for up to 10 us before they sleep (the framework thread's own watch, and
+// bench/WatchingWait.h for the queue): the processor time the receiver's thread takes a message,
+// that watching included, is printed beside each ratio. The throughput's goal stays against the
+// queue that sleeps at once (what it was set against), the watching queue's stream beside it.
 // - Latency: one item at a time (the receiver is idle when it comes); the time from just before
 //   the send to the receiver's handling, median and 99th percentile.
 // - Throughput: a stream of items with at most WINDOW in flight, from the first send to the last
@@ -18,6 +22,7 @@
 // telling the two layers' shares apart; its stream stays within half the receiver's queue.
 // Goals: latency within 1.5 times the raw queue, throughput at least half of it.
 #include "bench/BenchMode.h"
+#include "bench/WatchingWait.h"
 #include "platform/oxf/OMEvent.h"
 #include "platform/oxf/OMReactive.h"
 #include "platform/oxf/OMThread.h"
@@ -110,6 +115,7 @@ public:
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_items.push_back(stamp);
+            m_watch.posted();
         }
         m_ready.notify_one();
     }
@@ -118,6 +124,7 @@ public:
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_stopping = true;
+            m_watch.posted();
         }
         m_ready.notify_one();
     }
@@ -129,7 +136,7 @@ public:
             int64_t stamp = 0;
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
-                m_ready.wait(lock, [this] { return !m_items.empty() || m_stopping; });
+                m_watch.wait(lock, m_ready, [this] { return !m_items.empty() || m_stopping; });
                 if (m_items.empty())
                 {
                     m_stopping = false;
@@ -145,7 +152,13 @@ public:
 private:
     std::mutex m_mutex;
     std::condition_variable m_ready;
+    benchmode::CWatchingWait m_watch;
     std::deque<int64_t> m_items;
+
+public:
+    void setWatching(bool on) { m_watch.setOn(on); }
+
+private:
     bool m_stopping = false;
 };
 
@@ -236,6 +249,12 @@ struct CRoundResult
     double medianUs = 0;
     double p99Us = 0;
     double perSecond = 0;
+    // The receiver thread's processor time a message, one at a time and in the stream.
+    double latencyCpuUs = 0;
+    double streamCpuUs = 0;
+    // The stream with the baseline's receiver watching too (the framework's always does).
+    double watchingPerSecond = 0;
+    double watchingStreamCpuUs = 0;
 };
 
 void latencyStatistics(std::vector<int64_t> samples, CRoundResult& result)
@@ -245,10 +264,14 @@ void latencyStatistics(std::vector<int64_t> samples, CRoundResult& result)
     result.p99Us = static_cast<double>(samples[samples.size() * 99 / 100]) / 1000.0;
 }
 
-double medianOf(std::vector<double> values)
+using benchmode::median;
+
+// The processor time the receiver's thread took so far, read on that thread.
+double receiverCpuSeconds(CRunner& receiver)
 {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    double seconds = 0;
+    receiver.run([&] { seconds = benchmode::threadCpuSeconds(); });
+    return seconds;
 }
 
 // One mechanism: how to send one item from the sender thread.
@@ -259,12 +282,17 @@ struct CMechanism
     std::function<void()> startConsumer;
     std::function<void()> stopConsumer;
     long window = WINDOW;
+    // The baseline's watch switched on or off; empty for the framework's mechanisms.
+    std::function<void(bool)> setWatching = {};
 };
 
-CRoundResult measure(CMechanism& mechanism, CRunner& sender, CArrivals& arrivals)
+CRoundResult measure(CMechanism& mechanism, CRunner& sender, CRunner& receiver, CArrivals& arrivals)
 {
     CRoundResult result;
+    if (mechanism.setWatching)
+        mechanism.setWatching(true);
     arrivals.reset(true);
+    double cpuBefore = receiverCpuSeconds(receiver);
     mechanism.startConsumer();
     sender.run([&] {
         for (long i = 0; i < LATENCY_SAMPLES; ++i)
@@ -274,24 +302,41 @@ CRoundResult measure(CMechanism& mechanism, CRunner& sender, CArrivals& arrivals
         }
     });
     mechanism.stopConsumer();
+    result.latencyCpuUs = (receiverCpuSeconds(receiver) - cpuBefore) * 1e6 / LATENCY_SAMPLES;
     latencyStatistics(arrivals.latencies, result);
 
-    arrivals.reset(false);
-    mechanism.startConsumer();
-    int64_t elapsed = 0;
-    sender.run([&] {
-        const int64_t start = nowNs();
-        for (long i = 0; i < STREAM; ++i)
-        {
-            if (i - arrivals.count.load(std::memory_order_acquire) >= mechanism.window)
-                waitUntil(arrivals, i - mechanism.window + 1);
-            mechanism.send(start);
-        }
-        waitUntil(arrivals, STREAM);
-        elapsed = nowNs() - start;
-    });
-    mechanism.stopConsumer();
-    result.perSecond = static_cast<double>(STREAM) * 1e9 / static_cast<double>(elapsed);
+    // A stream: its items a second and the receiver's processor a message.
+    auto stream = [&](double& perSecond, double& cpuUs) {
+        arrivals.reset(false);
+        const double before = receiverCpuSeconds(receiver);
+        mechanism.startConsumer();
+        int64_t elapsed = 0;
+        sender.run([&] {
+            const int64_t start = nowNs();
+            for (long i = 0; i < STREAM; ++i)
+            {
+                if (i - arrivals.count.load(std::memory_order_acquire) >= mechanism.window)
+                    waitUntil(arrivals, i - mechanism.window + 1);
+                mechanism.send(start);
+            }
+            waitUntil(arrivals, STREAM);
+            elapsed = nowNs() - start;
+        });
+        mechanism.stopConsumer();
+        cpuUs = (receiverCpuSeconds(receiver) - before) * 1e6 / STREAM;
+        perSecond = static_cast<double>(STREAM) * 1e9 / static_cast<double>(elapsed);
+    };
+    stream(result.watchingPerSecond, result.watchingStreamCpuUs);
+    if (mechanism.setWatching)
+    {
+        mechanism.setWatching(false);
+        stream(result.perSecond, result.streamCpuUs);
+    }
+    else
+    {
+        result.perSecond = result.watchingPerSecond;
+        result.streamCpuUs = result.watchingStreamCpuUs;
+    }
     return result;
 }
 
@@ -324,12 +369,15 @@ int main()
 
         CRawQueue raw;
         std::future<void> rawConsumer;
-        CMechanism rawQueue{"raw queue", [&](int64_t stamp) { raw.push(stamp); },
+        CMechanism rawQueue{"raw queue",
+                            [&](int64_t stamp) { raw.push(stamp); },
                             [&] { rawConsumer = receiver.post([&] { raw.consume(arrivals); }); },
                             [&] {
                                 raw.stop();
                                 rawConsumer.wait();
-                            }};
+                            },
+                            WINDOW,
+                            [&](bool on) { raw.setWatching(on); }};
 
         CStampReactive stampReactive(&receiverThread, arrivals);
         CMechanism event{"framework event",
@@ -342,6 +390,10 @@ int main()
         std::vector<double> medians[3];
         std::vector<double> p99s[3];
         std::vector<double> rates[3];
+        std::vector<double> latencyCpus[3];
+        std::vector<double> streamCpus[3];
+        std::vector<double> watchingRates[3];
+        std::vector<double> watchingStreamCpus[3];
         CMechanism* mechanisms[3] = {&typed, &rawQueue, &event};
         for (int round = 0; round < ROUNDS; ++round)
         {
@@ -349,19 +401,23 @@ int main()
             for (int k = 0; k < 3; ++k)
             {
                 const int m = (round + k) % 3;
-                const CRoundResult result = measure(*mechanisms[m], sender, arrivals);
+                const CRoundResult result = measure(*mechanisms[m], sender, receiver, arrivals);
+                latencyCpus[m].push_back(result.latencyCpuUs);
+                streamCpus[m].push_back(result.streamCpuUs);
+                watchingRates[m].push_back(result.watchingPerSecond);
+                watchingStreamCpus[m].push_back(result.watchingStreamCpuUs);
                 medians[m].push_back(result.medianUs);
                 p99s[m].push_back(result.p99Us);
                 rates[m].push_back(result.perSecond);
             }
         }
 
-        const double typedMedian = medianOf(medians[0]);
-        const double rawMedian = medianOf(medians[1]);
-        const double typedP99 = medianOf(p99s[0]);
-        const double rawP99 = medianOf(p99s[1]);
-        const double typedRate = medianOf(rates[0]);
-        const double rawRate = medianOf(rates[1]);
+        const double typedMedian = median(medians[0]);
+        const double rawMedian = median(medians[1]);
+        const double typedP99 = median(p99s[0]);
+        const double rawP99 = median(p99s[1]);
+        const double typedRate = median(rates[0]);
+        const double rawRate = median(rates[1]);
         std::printf("cross-thread delivery, medians of %d rounds (%d latency samples, %ld items "
                     "per stream, "
                     "at most %ld in flight)\n",
@@ -371,12 +427,25 @@ int main()
         const double rateRatio = benchmode::medianRatio(rates[0], rates[1]);
         std::printf("%-22s %14.2f %14.2f %8.2f   goal <= 1.50 %s\n", "latency median (us)",
                     typedMedian, rawMedian, latencyRatio, benchmode::verdict(latencyRatio <= 1.5));
+        std::printf("%-22s %14.2f %14.2f %8.2f   (receiver's processor a message, one at a "
+                    "time)\n",
+                    "  processor (us)", median(latencyCpus[0]), median(latencyCpus[1]),
+                    benchmode::medianRatio(latencyCpus[0], latencyCpus[1]));
         std::printf("%-22s %14.2f %14.2f %8.2f\n", "latency p99 (us)", typedP99, rawP99,
                     benchmode::medianRatio(p99s[0], p99s[1]));
         std::printf("%-22s %14.0f %14.0f %8.2f   goal >= 0.50 %s\n", "throughput (items/s)",
                     typedRate, rawRate, rateRatio, benchmode::verdict(rateRatio >= 0.5));
+        std::printf("%-22s %14.3f %14.3f %8.2f   (receiver's processor a message, streamed)\n",
+                    "  processor (us)", median(streamCpus[0]), median(streamCpus[1]),
+                    benchmode::medianRatio(streamCpus[0], streamCpus[1]));
+        std::printf("%-22s %14.0f %14.0f %8.2f   (the queue's receiver watching too)\n",
+                    "  beside: throughput", median(watchingRates[0]), median(watchingRates[1]),
+                    benchmode::medianRatio(watchingRates[0], watchingRates[1]));
+        std::printf("%-22s %14.3f %14.3f %8.2f\n", "  processor (us)",
+                    median(watchingStreamCpus[0]), median(watchingStreamCpus[1]),
+                    benchmode::medianRatio(watchingStreamCpus[0], watchingStreamCpus[1]));
         std::printf("framework event alone: latency median %.2f us, p99 %.2f us, %.0f items/s\n",
-                    medianOf(medians[2]), medianOf(p99s[2]), medianOf(rates[2]));
+                    median(medians[2]), median(p99s[2]), median(rates[2]));
         std::printf("receiver queue: high-water %u of %u, refused %u\n",
                     receiverThread.getHighWaterMark(), receiverThread.getQueueSize(),
                     receiverThread.getRefusedCount());

@@ -21,11 +21,7 @@ using Clock = std::chrono::steady_clock;
 const int Repaints = benchmode::count(2000, 20);
 const int Rounds = benchmode::count(9);
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using benchmode::median;
 
 } // namespace
 

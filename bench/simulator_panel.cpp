@@ -32,11 +32,7 @@ const int Rounds = benchmode::count(9);
 constexpr int Width = UICSimKR7::CUIWinSimulation::kWidth;
 constexpr int Height = UICSimKR7::CUIWinSimulation::kHeight;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using benchmode::median;
 
 // The benchmark's own thread counts as the framework thread the panel's models bind to.
 class CBenchDirectory : public MSGI::IThreadDirectory

@@ -249,11 +249,7 @@ private:
     SWC::CSwcConfiguration m_configuration;
 };
 
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+using benchmode::median;
 
 } // namespace
 

@@ -298,6 +298,43 @@ function(t52_x11_entry test label)
                        FIXTURES_REQUIRED T52DataFolder)
 endfunction()
 
+# A test entry on a virtual X server of its own: xvfb-run picks a free display and starts Xvfb
+# with a 24-bit screen of SCREEN (1280x800 unless given), told not to reset when its last client
+# goes (a window that opens while it resets finds no display). The entry runs COMMAND with the
+# host window on the display (T52_HEADLESS=0), the source and build folders named, and the leak
+# checker of the sanitizer build off: the display libraries (SDL2, D-Bus, the X client libraries)
+# keep allocations to the end of the process, and our own leaks are checked by every other test.
+# REGISTRY names the entry's own registry file in the current build folder; ENVIRONMENT adds to the entry's environment. TSAN_SUPPRESS adds suppressions of
+# the thread checker for this entry alone (the file of every test, tools/tsan.supp, and these).
+function(t52_x11_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 x "" "LABEL;TIMEOUT;SCREEN;REGISTRY"
+                        "COMMAND;ENVIRONMENT;TSAN_SUPPRESS")
+  if(NOT T52_XVFB_RUN)
+    return()
+  endif()
+  if(NOT x_SCREEN)
+    set(x_SCREEN 1280x800)
+  endif()
+  add_test(NAME ${name}
+           COMMAND ${T52_XVFB_RUN} -a -s "-screen 0 ${x_SCREEN}x24 -noreset" ${x_COMMAND})
+  set(env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1" "T52_HEADLESS=0"
+          "T52_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "T52_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  if(x_REGISTRY)
+    list(APPEND env "T52_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/${x_REGISTRY}")
+  endif()
+  if(x_TSAN_SUPPRESS AND T52_SANITIZE STREQUAL "thread")
+    file(READ ${CMAKE_SOURCE_DIR}/tools/tsan.supp common)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/tsan.supp)
+    list(JOIN x_TSAN_SUPPRESS "\n" own)
+    set(supp ${CMAKE_BINARY_DIR}/tsan-${name}.supp)
+    file(WRITE ${supp} "${common}${own}\n")
+    list(APPEND env "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${supp}")
+  endif()
+  list(APPEND env ${x_ENVIRONMENT})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${x_TIMEOUT} ENVIRONMENT "${env}")
+  t52_x11_entry(${name} ${x_LABEL})
+endfunction()
+
 function(t52_add_data_folder_check)
   set(script ${CMAKE_SOURCE_DIR}/tools/datafolder_check.py)
   set(list ${CMAKE_BINARY_DIR}/AppData.before-tests)

@@ -22,6 +22,7 @@
 // - eby_road_moved: the same, the designs and the needle 200 units (20 mm) to the right;
 // - eby_road_turned: moved and turned by two quarter turns about their centre, the needle at
 //   the first stitch, now above the centre.
+#include "cmake/TestSourceRoot.h"
 #include "tests/T52UserInterfaceTools.h"
 
 #include "tests/EmbroideryModuleStandIn.h"
@@ -71,7 +72,7 @@ constexpr float kLargeHoopIndex = 2.0f;
 
 std::string sourceDir()
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     return source != nullptr ? source : ".";
 }
 

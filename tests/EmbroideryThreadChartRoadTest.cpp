@@ -6,6 +6,7 @@
 // fresh copy of the data folder.
 
 // The reader the combined design's interface only declares, complete before it.
+#include "cmake/TestSourceRoot.h"
 #include "persistence/SDDI/CDeviceCatalogReader.h"
 
 #include "embroidery/UEPI/ICombinedDesign.h"
@@ -41,7 +42,7 @@ using UICEby::CUICEbyThreadBrand;
 // source tree's file.
 std::vector<std::string> chartNumbers(const std::string& file)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     std::ifstream in(std::string(source != nullptr ? source : ".") +
                      "/data/V/EBY_DATA/INTERN_EBY_DESIGNS/EmbroideryThreadCharts/" + file);
     std::vector<std::string> numbers;

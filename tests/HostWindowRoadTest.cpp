@@ -9,6 +9,7 @@
 // control's statechart, so the deinitialisation of the user interface waits for it: a
 // termination request (as SIGTERM and the window's close make) and the panel's power switch
 // must cancel it. Every other key of the panel stays blocked under it.
+#include "cmake/TestSourceRoot.h"
 #include "tests/T52UserInterfaceTools.h"
 #include "tests/XServerWindowTools.h"
 
@@ -242,7 +243,7 @@ protected:
 TEST_F(HostWindowRoadOnDisplay, TheWindowsCloseEndsTheMachineUnderTheOverwriteConfirmation)
 {
     ASSERT_NO_FATAL_FAILURE(openOverwriteConfirmation());
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     ASSERT_EQ(0, std::system(("python3 '" + std::string(source != nullptr ? source : ".") +
                               "/tests/x11/close_window.py' " + m_windowId)
                                  .c_str()));

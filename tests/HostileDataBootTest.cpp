@@ -7,6 +7,7 @@
 // says why it ends; impossible ids and numbers in imports are refused naming file and element;
 // a damaged EEPROM, an import that cannot be kept aside and a start-up archive that is no ZIP
 // are said once; and SIGTERM during the load of a large script ends the machine in order.
+#include "cmake/TestSourceRoot.h"
 #include "persistence/tests/PLAObjectStoreTestTools.h"
 #include "serialisation/EXMI/CReportCoalescer.h"
 #include "tests/T52ProcessTools.h"
@@ -619,7 +620,7 @@ TEST(HostileDataBoot, ASigtermWhileALargeScriptLoadsEndsTheMachineInOrderWithout
     // How soon it ends is measured in bench/boot_time.cpp.
     t52process::CMachineCopy machine;
     ASSERT_FALSE(machine.dir.empty());
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     const std::string make = "python3 '" + std::string(source != nullptr ? source : ".") +
                              "/tests/large_startup_script.py' '" + machine.data().string() + "'";
     ASSERT_EQ(std::system(make.c_str()), 0);
@@ -639,7 +640,7 @@ TEST(HostileDataBoot, ASigtermWhileALargeScriptLoadsEndsTheMachineInOrderWithout
 // manager or the bus, and SIGTERM ends the machine with exit code 0.
 TEST(HostileDataBoot, StartupMembersThatDoNotLoadAreAllAccountedForAndTheMachineRuns)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     for (const int members : {100, 2000, 65000})
     {
         SCOPED_TRACE(std::to_string(members) + " members");

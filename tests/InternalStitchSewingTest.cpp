@@ -6,6 +6,7 @@
 // A's strokes. One golden plot per kind, worked out by hand from the pattern file (the working
 // beside it in tests/golden/stitch_plots), is compared with the sewn path's plot pixel for pixel
 // by ImageMagick; T52_UPDATE_GOLDEN redraws the golden plots from their way points.
+#include "cmake/TestSourceRoot.h"
 #include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
@@ -47,7 +48,7 @@ fs::path builtData()
 
 fs::path goldenFolder()
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     return fs::path(source != nullptr ? source : ".") / "tests" / "golden" / "stitch_plots";
 }
 

@@ -4,6 +4,7 @@
 // combination is handed.
 #pragma once
 
+#include "cmake/TestSourceRoot.h"
 #include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
@@ -33,7 +34,7 @@ inline const char* const STITCH_FOLDERS = "V/SEW_DATA/INTERN_SEW_STITCHES";
 // The authored data in the source tree.
 inline std::filesystem::path sourceData()
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     return std::filesystem::path(source != nullptr ? source : ".") / "data";
 }
 

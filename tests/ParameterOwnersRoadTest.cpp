@@ -16,6 +16,7 @@
 //
 // The road touches once and waits for the screen the touch leads to: a touch the machine ignores
 // fails, naming the screen it should have shown.
+#include "cmake/TestSourceRoot.h"
 #include "tests/RoadTestSupport.h"
 #include "tests/ShownWidgetTools.h"
 #include "tests/T52UserInterfaceTools.h"
@@ -60,7 +61,7 @@ namespace parameterownersroadtest
 std::map<int, std::string> readmeTable()
 {
     std::map<int, std::string> table;
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     std::ifstream in(std::filesystem::path(source != nullptr ? source : ".") / "README.md");
     std::string line;
     bool inTable = false;

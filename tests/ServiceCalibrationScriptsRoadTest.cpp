@@ -5,6 +5,7 @@
 // "$abort" set while one waits for the technician or the gauge, or while its stepper is still
 // on its way, ends it within 200 ms, with "Test aborted" and a failure, or, for the adjustment
 // that runs until stopped, with a pass.
+#include "cmake/TestSourceRoot.h"
 #include "emulator/PFEI/CMsgPFEChangeItemValue.h"
 #include "parameters/PARI/CMsgPARChangeParameter.h"
 #include "parameters/PARI/EParameterId.h"
@@ -230,7 +231,7 @@ protected:
 
 TEST_P(ServiceCalibrationScriptsRoad, TheShippedMemberIsWellFormed)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     const std::string file = std::string(source != nullptr ? source : ".") +
                              "/data/servicescriptsstandard/" + GetParam().script + ".xml";
     EXPECT_EQ(0, std::system(("xmllint --noout '" + file + "'").c_str()));

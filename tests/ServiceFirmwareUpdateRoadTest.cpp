@@ -14,6 +14,7 @@
 // - "$abort" set while the download runs does not cut it short (a foot whose flash was erased and
 //   not written again would have no application): the image is written whole and the script
 //   passes.
+#include "cmake/TestSourceRoot.h"
 #include "tests/RoadTestSupport.h"
 
 #include "emulator/PFE/CZltOutputPoint.h"
@@ -197,7 +198,7 @@ protected:
 
 TEST(ServiceFirmwareUpdateFile, TheShippedMemberIsWellFormedXml)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     const std::string file = std::string(source != nullptr ? source : ".") +
                              "/data/servicescriptsstandard/ZLTFirmwareUpdate.xml";
     EXPECT_EQ(0, std::system(("xmllint --noout '" + file + "'").c_str()));

@@ -5,6 +5,7 @@
 // stop, and the test responses reach the bus through the bridge as MsgSrcResponse (what the
 // page's state model reads). Both wait for the upper shaft security, which the test arms as the
 // panel does for a start key. The motor's speed is read from the emulator's output "aoMainMotor".
+#include "cmake/TestSourceRoot.h"
 #include "platform/oxf/OXF.h"
 #include "runtime/MSBI/CMsgHandler.h"
 #include "runtime/MSBI/CMsgSrcResponse.h"
@@ -126,7 +127,7 @@ protected:
 
 TEST(ServiceScriptsFiles, TheMotorScriptsAreWellFormedXml)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     const std::string folder =
         std::string(source != nullptr ? source : ".") + "/data/servicescriptsstandard/";
     for (const char* name :
@@ -264,7 +265,7 @@ protected:
 
 TEST_P(ServiceMotorScriptsRoad, TheShippedMemberIsWellFormed)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     const std::string file = std::string(source != nullptr ? source : ".") +
                              "/data/servicescriptsstandard/" + GetParam().script + ".xml";
     EXPECT_EQ(0, std::system(("xmllint --noout '" + file + "'").c_str()));

@@ -8,6 +8,7 @@
 // ("MSS_ManualSpeedSensor" names "aiWirelessFootControl" and "diWirelessFootControlConnection").
 // Nothing else plays a part of the machine: the pedal alone arms the emulated safety circuit
 // and the booted sewing controller sews.
+#include "cmake/TestSourceRoot.h"
 #include "io/IOPI/IAnalogInput.h"
 #include "io/IOPI/IIOPointMGR.h"
 #include "io/UCSWin32/CCommunicationChannelTcpIp.h"
@@ -106,7 +107,7 @@ class CReceiverProgram
 public:
     explicit CReceiverProgram(const std::string& port)
     {
-        const char* source = std::getenv("T52_SOURCE_DIR");
+        const char* source = t52test::sourceRoot();
         std::string script =
             std::string(source != nullptr ? source : ".") + "/tests/wireless_receiver.py";
         int in[2];

@@ -3,6 +3,7 @@
 // shares it.
 #pragma once
 
+#include "cmake/TestSourceRoot.h"
 #include "io/IOPI/IOPIRegistration.h"
 #include "serialisation/SERI/CGlobalFactory.h"
 #include "serialisation/SERI/CStringBufferReader.h"
@@ -22,7 +23,7 @@ namespace StepperTest
 // empty when it is not there.
 inline std::string dataFile(const std::string& relative)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     std::ifstream in(std::string(source != nullptr ? source : ".") + "/data/" + relative);
     std::stringstream text;
     text << in.rdbuf();

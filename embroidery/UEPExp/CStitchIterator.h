@@ -71,7 +71,8 @@ public:
     int nextNodes(UEPI::SStitchNode* nodes, int capacity) override;
     int nextPoints(int32_t* xs, int32_t* ys, uint8_t* kinds, int capacity) override;
     // A walk mostly hands out steps that an earlier call read ahead; every other step, and the
-    // reading of the next steps, is the slow way's.
+    // reading of the next steps, is the slow way's. The slow way answers into values of its own,
+    // so that the caller's may stay in registers over a whole walk.
     bool nextWithInfo(char& dx, char& dy, int& function) override
     {
         if (m_stepAt < m_stepCount) [[likely]]
@@ -82,7 +83,14 @@ public:
             function = m_stepFunctions[at];
             return true;
         }
-        return nextWithInfoSlow(dx, dy, function);
+        char slowDx = 0, slowDy = 0;
+        int slowFunction = 0;
+        if (!nextWithInfoSlow(slowDx, slowDy, slowFunction))
+            return false;
+        dx = slowDx;
+        dy = slowDy;
+        function = slowFunction;
+        return true;
     }
 
     // Back to the start element.

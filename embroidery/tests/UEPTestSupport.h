@@ -4,6 +4,7 @@
 // test's own thread.
 #pragma once
 
+#include "cmake/TestSourceRoot.h"
 #include "embroidery/UEPExp/CCombinedDesign.h"
 #include "parameters/PARI/IParameterSet.h"
 #include "persistence/SDDI/CDeviceCatalogReader.h"
@@ -81,7 +82,7 @@ inline std::filesystem::path findTestData()
 {
     if (const char* env = std::getenv("T52_TESTDATA"))
         return std::filesystem::path(env) / "embroidery";
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     std::filesystem::path dir =
         source != nullptr ? std::filesystem::path(source) : std::filesystem::current_path();
     for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path())

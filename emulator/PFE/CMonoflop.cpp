@@ -63,6 +63,11 @@ void CMonoflop::receive(const CMsgPFETick&)
 {
     CMutexGuard guard(getPropagationMutex());
     ++m_ticks;
+    // A pulse that does not run, at 0, with inputs as they were at the last calculation, stays
+    // at 0: the tick's calculation would find no edge and change nothing.
+    if (!m_running && !isDirty() && getCachedValue() == 0.0 && operandValue(0) == m_previousB &&
+        operandValue(1) == m_previousNotA && operandValue(2) == m_previousNotReset)
+        return;
     propagateChange();
 }
 

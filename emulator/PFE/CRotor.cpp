@@ -37,6 +37,10 @@ void CRotor::receive(const CMsgPFETick&)
         value += 1.0;
     }
     m_value = value;
+    // A shaft standing still: a propagation of the unchanged angle would mark every node that
+    // follows it and find nothing changed.
+    if (!isDirty() && value == getCachedValue())
+        return;
     propagateChange();
 }
 

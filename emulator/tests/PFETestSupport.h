@@ -7,6 +7,7 @@
 // the class catalog, the machine's own file among them.
 #pragma once
 
+#include "cmake/TestSourceRoot.h"
 #include "emulator/PFE/CExpressionFactory.h"
 #include "emulator/PFE/CExpressionNamespace.h"
 #include "emulator/PFE/CInputExpression.h"
@@ -276,7 +277,7 @@ protected:
 // A file of the source tree, such as the machine's own expression file.
 inline std::string sourcePath(const std::string& relative)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     if (source == nullptr)
         ADD_FAILURE() << "T52_SOURCE_DIR is not set";
     return std::string(source != nullptr ? source : ".") + "/" + relative;

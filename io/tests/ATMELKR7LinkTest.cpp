@@ -6,6 +6,7 @@
 // its offset and the inputs left registered. The thresholds are checked against python3
 // computing the same double formula.
 #include "IOPIFakePoints.h"
+#include "cmake/TestSourceRoot.h"
 
 #include "io/ATMELKR7/ATMELKR7Events.h"
 #include "io/ATMELKR7/CAtmel.h"
@@ -420,7 +421,7 @@ TEST_F(ATMELKR7LinkTest, TheInputsLeaveTheRegistryWithTheLink)
 // The configuration as the data folder ships it (an empty "Factors" map), and one with factors.
 TEST_F(ATMELKR7LinkTest, TheConfigurationReadsFromTheDataFolder)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     ASSERT_NE(source, nullptr);
     std::ifstream file(std::string(source) + "/data/V/AtmelConfiguration1.xml", std::ios::binary);
     std::stringstream shipped;

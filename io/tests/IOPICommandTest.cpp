@@ -4,6 +4,7 @@
 // the refused polling periods.
 #include "IOPIFakePoints.h"
 #include "IOPIRampTestSupport.h"
+#include "cmake/TestSourceRoot.h"
 
 #include "io/IOP/CIOPointMGR.h"
 #include "io/IOPI/CStepperRampStrategySimpleRamp.h"
@@ -644,7 +645,7 @@ TEST_F(IOPICommandTest, MotionStrategyComesFromTheFileOfDriveV)
 {
     registerStrategiesOnce();
     CFileAccessScope fileAccess;
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     ASSERT_NE(source, nullptr);
     ::setenv("T52_DRIVE_V", (std::string(source) + "/data/V").c_str(), 1);
     CTraceCapture traces;

@@ -2,6 +2,7 @@
 // bound when the root's read ends, the refusals of trees that cannot run, and the strategy file
 // of drive V: that the stepper commands load.
 #include "IOPIRampTestSupport.h"
+#include "cmake/TestSourceRoot.h"
 
 #include "io/IOPI/CStepperRampSingleStep.h"
 #include "io/IOPI/CStepperRampStrategyCalculatedRamp.h"
@@ -420,7 +421,7 @@ TEST_F(IOPIRampRecorderTest, ProgramsTheRecorderCannotHoldOrPlayAreRefused)
 
 TEST_F(IOPIRampTreeTest, StrategyFileOfDriveVLoadsAndBothStrategiesRun)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     ASSERT_NE(source, nullptr);
     ::setenv("T52_DRIVE_V", (std::string(source) + "/data/V").c_str(), 1);
     auto* root = new IOPI::CStepperRampStrategyRoot();

@@ -3,6 +3,7 @@
 // as an echo peer, reads length-prefixed frames and sends them back. Sockets run in real time,
 // so every wait is bounded; the channel's port is the system's choice, except in the one test of
 // the fixed port, which holds a lock file so that no other test process binds it meanwhile.
+#include "cmake/TestSourceRoot.h"
 #include "io/IOP/CIOPointMGR.h"
 #include "io/IOPI/ICommunicationChannelCB.h"
 #include "io/IOPI/IIOPointMGR.h"
@@ -10,7 +11,6 @@
 #include "platform/win/WinSocket.h"
 #include "runtime/tests/MSGITestSupport.h"
 #include "scripts/tests/CMDITraceCapture.h"
-#include "tests/DisplayTestSkip.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ class CHostClient
 public:
     CHostClient(const std::string& scenario, uint16_t port, const std::string& args = "")
     {
-        const char* source = std::getenv("T52_SOURCE_DIR");
+        const char* source = t52test::sourceRoot();
         const std::string script =
             std::string(source != nullptr ? source : ".") + "/io/tests/host_client.py";
         // The system's python3: a version manager's wrapper in the path can take seconds.
@@ -549,35 +549,37 @@ TEST_F(UCSWin32Channel, TheSettingChoosesThePort)
 }
 
 // The machine's own channel on its fixed port; a lock file keeps other test processes off it.
+// While another program holds the port (the test plays that program when the port is free) the
+// channel is refused, asked again and refused, said once; once the port is freed it listens there
+// and a host reaches it. A program outside the test that holds the port shows the first half.
 TEST_F(UCSWin32Channel, TheMachinesChannelListensOnItsPortOnLoopback)
 {
     const int lock = ::open("/tmp/t52-host-channel-58099.lock", O_CREAT | O_RDWR, 0666);
     ASSERT_GE(lock, 0);
     ASSERT_EQ(0, ::flock(lock, LOCK_EX));
+    std::string error;
+    std::shared_ptr<WinSocket> holder = WinSocket::listenTcp("127.0.0.1", 58099, 1, error);
     CCommunicationChannelTcpIp::createInstance();
     CCommunicationChannelTcpIp* channel = CCommunicationChannelTcpIp::getInstance();
     ASSERT_NE(nullptr, channel);
     EXPECT_EQ(channel, IOPI::IIOPointMGR::getInstance()->getIOPoint("comHostViaTcpIp"));
     CHostUser user(*channel);
     ASSERT_TRUE(channel->setCallback(&user));
-    if (channel->activate())
     {
+        CUcsTraces traces;
+        for (int attempt = 0; attempt < 3; ++attempt)
+            EXPECT_FALSE(channel->activate()) << "the port is held";
+        EXPECT_EQ(1u, traces.count("cannot listen on 127.0.0.1:58099"))
+            << "said once while the port stays held";
+    }
+    if (holder)
+    {
+        holder.reset();
+        ASSERT_TRUE(channel->activate()) << "the port is free again";
         EXPECT_EQ(58099, channel->getBoundPort());
-        std::string error;
         std::shared_ptr<WinSocket> host = WinSocket::connectTcp("127.0.0.1", 58099, error);
         ASSERT_NE(nullptr, host) << error;
         EXPECT_TRUE(user.waitFor("connected"));
-    }
-    else
-    {
-        CCommunicationChannelTcpIp::deleteInstance();
-        ::flock(lock, LOCK_UN);
-        ::close(lock);
-        // CI's machine runs nothing else on the port (its benchmarks' machines take one the
-        // system picks): there the test must run.
-        T52_TEST_CANNOT_RUN_HERE("port 58099 is taken by another program on this machine: the "
-                                 "machine's fixed port cannot be tried here",
-                                 "under CI the machine's fixed port must be free");
     }
     CCommunicationChannelTcpIp::deleteInstance();
     EXPECT_EQ(nullptr, CCommunicationChannelTcpIp::getInstance());

@@ -5,6 +5,7 @@
 // window message; and a runner deleted while its move runs.
 #include "IOPIFakePoints.h"
 #include "IOPIRampTestSupport.h"
+#include "cmake/TestSourceRoot.h"
 
 #include "io/IOP/CIOPointMGR.h"
 #include "io/IOPI/CStepperRampSingleStep.h"
@@ -313,7 +314,7 @@ private:
 IOPI::IStepperRampStrategyPtr defaultStrategy()
 {
     IOPITest::registerStrategiesOnce();
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     EXPECT_NE(source, nullptr);
     ::setenv("T52_DRIVE_V", (std::string(source != nullptr ? source : ".") + "/data/V").c_str(), 1);
     auto* root = new IOPI::CStepperRampStrategyRoot();

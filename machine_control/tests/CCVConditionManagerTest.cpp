@@ -2,6 +2,7 @@
 // check objects with their requesters and sensors, the servers of the parameter items and the
 // needle position, and the sewing-tool ranges. Requesters and reporters run on a peer thread;
 // time is virtual.
+#include "cmake/TestSourceRoot.h"
 #include "machine_control/CCV/CCCVMsgHandler.h"
 #include "machine_control/CCV/CCCVSewingToolHandler.h"
 #include "machine_control/CCV/CCVCommonConditionServer.h"
@@ -241,7 +242,7 @@ TEST_F(CCVConditionManagerTest, AConfigurationIsValidOnlyWhenEveryNameIsAnItem)
 
 TEST_F(CCVConditionManagerTest, TheAuthoredConfigurationLoadsAndHoldsTheSetsAskedFor)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     const std::string file =
         std::string(source != nullptr ? source : ".") + "/data/V/CCV_ConditionSets1.xml";
     EXPECT_EQ(std::system(("xmllint --noout '" + file + "'").c_str()), 0);

@@ -1,6 +1,7 @@
 // The autorun file and the mode-change white list: mode names read exactly, the script of an
 // autorun file runs only when it is one of the machine's own, and the authored files are well
 // formed and load.
+#include "cmake/TestSourceRoot.h"
 #include "machine_control/MAC/CMACAutorunner.h"
 #include "machine_control/MAC/CModeChangeRestrictor.h"
 #include "machine_control/tests/MACTestSupport.h"
@@ -26,7 +27,7 @@ using MAC::CMACAutorunner;
 
 std::string sourceDir()
 {
-    const char* dir = std::getenv("T52_SOURCE_DIR");
+    const char* dir = t52test::sourceRoot();
     return dir != nullptr ? dir : ".";
 }
 

@@ -1,6 +1,7 @@
 // The machine controller's public sets on the real road to their storage, from the factory
 // files the machine ships: "MAC" gives the welcome text to the start-up investigation, and a
 // changed "MACHistory" parameter is stored at once, so the next start loads it back.
+#include "cmake/TestSourceRoot.h"
 #include "machine_control/MAC/CMessageBusClient.h"
 #include "machine_control/MAC/CModeController.h"
 #include "machine_control/MAC/CStartupModeInvestigator.h"
@@ -44,7 +45,7 @@ public:
 
 std::string shipped(const std::string& name)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     std::ifstream in(std::string(source != nullptr ? source : ".") + "/data/V/" + name);
     std::stringstream text;
     text << in.rdbuf();

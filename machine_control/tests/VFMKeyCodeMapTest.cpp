@@ -2,6 +2,7 @@
 // duplicate codes, with an element of a foreign class), and the script command that waits for a
 // virtual function, run as XML scripts on a script thread in virtual time with keys from a panel
 // thread.
+#include "cmake/TestSourceRoot.h"
 #include "machine_control/VFM/CCmdVFMCheckFunction.h"
 #include "machine_control/tests/VFMTestSupport.h"
 #include "scripts/tests/CMDITraceCapture.h"
@@ -45,7 +46,7 @@ protected:
 
 TEST_F(VFMKeyCodeMap, TheAuthoredMapLoadsWithThePanelKeysOfTheMachineFunctions)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     const std::string file =
         std::string(source != nullptr ? source : ".") + "/data/V/VFM_CKeyCodeMap1.xml";
     EXPECT_EQ(std::system(("xmllint --noout '" + file + "' 2>/dev/null").c_str()), 0);

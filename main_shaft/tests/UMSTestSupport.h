@@ -4,6 +4,7 @@
 // that logs the events it takes, and configuration text and files read into objects.
 #pragma once
 
+#include "cmake/TestSourceRoot.h"
 #include "io/IOPI/IAnalogOutput.h"
 #include "io/IOPI/IDigitalInput.h"
 #include "io/IOPI/IDigitalOutput.h"
@@ -241,7 +242,7 @@ inline bool readXml(SERI::IComplexType& object, const std::string& xml)
 
 inline std::string sourceFile(const std::string& relative)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     return std::string(source != nullptr ? source : ".") + "/" + relative;
 }
 

@@ -1,6 +1,7 @@
 // The window encoder manager, its windows and the speed components on a test thread, against
 // a hand-driven machine position point.
 #include "UMSTestSupport.h"
+#include "cmake/TestSourceRoot.h"
 
 #include "io/IOP/CIOPointMGR.h"
 #include "io/IOPI/IDigitalInput.h"
@@ -589,7 +590,7 @@ TEST_F(UMSWindowEncoderTest, WindowDataAndTheProbeOutput)
 
 TEST_F(UMSWindowEncoderTest, TheMachineWindowTableLoadsAndResolves)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     const std::string file =
         std::string(source != nullptr ? source : ".") + "/data/V/UMS_WindowEncoderManager1.xml";
     m_ums->run([&] { m_manager.reset(); });

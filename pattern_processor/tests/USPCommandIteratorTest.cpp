@@ -1,3 +1,4 @@
+#include "cmake/TestSourceRoot.h"
 #include "parameters/PARI/EParameterId.h"
 #include "pattern_model/USP/CAction.h"
 #include "pattern_model/USP/CCombination.h"
@@ -452,7 +453,7 @@ protected:
 
     USP::AElementPtr load(const char* name, const char* folder = "/pattern_processor/tests/data/")
     {
-        const char* source = std::getenv("T52_SOURCE_DIR");
+        const char* source = t52test::sourceRoot();
         std::ifstream in(std::string(source != nullptr ? source : ".") + folder + name,
                          std::ios::binary);
         std::stringstream text;

@@ -1,6 +1,7 @@
 // The element tree packer: a stored combination read into a tree, inspected, written back and
 // read again; broken stored trees fail whole; the property layer and the packer's own
 // operations.
+#include "cmake/TestSourceRoot.h"
 #include "parameters/PARI/EParameterId.h"
 #include "parameters/PARI/EParameterLayer.h"
 #include "pattern_model/tests/USPLevelSupport.h"
@@ -53,7 +54,7 @@ protected:
 
     static std::string fixture(const char* name)
     {
-        const char* source = std::getenv("T52_SOURCE_DIR");
+        const char* source = t52test::sourceRoot();
         std::ifstream in(std::string(source != nullptr ? source : ".") +
                              "/pattern_processor/tests/data/" + name,
                          std::ios::binary);

@@ -3,6 +3,7 @@
 // set, processed) and walked through one of its sequences. Each walk is compared line by line
 // with a table under tests/data/golden/ whose values were worked out by hand, with the working
 // written beside them. A mismatch prints the whole walk, expected beside actual.
+#include "cmake/TestSourceRoot.h"
 #include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
@@ -87,7 +88,7 @@ std::string line(const CCommandPtr& c)
 // The command lines of a table: '#' starts a comment, blanks separate the fields.
 std::vector<std::string> table(const std::string& name)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     std::ifstream in(std::string(source != nullptr ? source : ".") +
                      "/pattern_processor/tests/data/golden/" + name);
     EXPECT_TRUE(in.good()) << "no table " << name;

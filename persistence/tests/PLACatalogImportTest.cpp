@@ -3,6 +3,7 @@
 // or the stored catalog to read, and a stored catalog that cannot be read is set aside,
 // reported and made again from the kept import without handing out ids in use. An import read
 // over a stored catalog keeps every stored class under its stored id.
+#include "cmake/TestSourceRoot.h"
 #include "persistence/PLA/CClassCatalog.h"
 #include "persistence/PLA/CClassClass.h"
 #include "persistence/PLA/CFlashFileArchive.h"
@@ -47,7 +48,7 @@ class PLACatalogImport : public plastore::CStoreFolder
 protected:
     void SetUp() override
     {
-        const char* source = std::getenv("T52_SOURCE_DIR");
+        const char* source = t52test::sourceRoot();
         ASSERT_NE(source, nullptr);
         importFile = std::string(source) + "/data/" + CATALOG_IMPORT;
         EXMI::forgetKeptExceptions();

@@ -2,6 +2,7 @@
 // class catalog's import file stays until the stored catalog reads back, an object that cannot
 // be rewritten keeps its old value, and a write failing at any single point of a rewrite
 // leaves exactly the old or the new object, as the operation answered.
+#include "cmake/TestSourceRoot.h"
 #include "persistence/PLA/CClassCatalog.h"
 #include "persistence/PLA/CClassClass.h"
 #include "persistence/PLA/CFlashFileArchive.h"
@@ -66,7 +67,7 @@ std::string noise(size_t n)
 
 TEST_F(PLAFullDiskTest, TheCatalogImportFileStaysUntilTheStoredCatalogReadsBack)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     ASSERT_NE(source, nullptr);
     std::filesystem::copy_file(std::string(source) + "/data/" + CATALOG_IMPORT,
                                path(CATALOG_IMPORT));

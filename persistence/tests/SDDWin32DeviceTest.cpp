@@ -1,3 +1,4 @@
+#include "cmake/TestSourceRoot.h"
 #include "parameters/PARI/CParameter.h"
 #include "parameters/PARI/CVariant.h"
 #include "parameters/PARI/EParameterId.h"
@@ -537,7 +538,7 @@ TEST_F(SDDWin32Device, SpaceIsTheCurrentFoldersDrive)
 
 TEST_F(SDDWin32Device, FreshDataFolderListsBothCards)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     ASSERT_NE(source, nullptr);
     for (const char* card : {"PC_CARD", "EBY_PC_CARD"})
         std::filesystem::copy(std::string(source) + "/data/" + card, disk.data() + "/" + card,

@@ -8,6 +8,7 @@
 #include "platform/oxf/OMThread.h"
 #include "platform/oxf/TimeoutTable.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -34,6 +35,9 @@ struct OxfTickThread
     bool stopping = false;
     // A timeout was armed since the thread last looked: it may be due before the next tick.
     bool armed = false;
+    // The steady clock's millisecond the waiting thread wakes at; 0 while it looks at the table
+    // (not waiting), when any timeout armed makes it look again.
+    uint64_t wakeAtMs = 0;
     std::thread thread;
 };
 
@@ -43,14 +47,21 @@ OxfTickThread& oxfTickThread()
     return tick;
 }
 
-void wakeTickThreadForTimeout()
+// A timeout due no earlier than the waiting thread wakes anyway needs no wake: most are armed
+// for a whole number of ticks and fall due at a tick.
+void wakeTickThreadForTimeout(uint64_t dueMs)
 {
     OxfTickThread& tick = oxfTickThread();
+    bool notify = false;
     {
         std::lock_guard<std::mutex> lock(tick.mutex);
+        if (tick.wakeAtMs != 0 && dueMs >= tick.wakeAtMs)
+            return;
+        notify = tick.wakeAtMs != 0;
         tick.armed = true;
     }
-    tick.stopRequested.notify_all();
+    if (notify)
+        tick.stopRequested.notify_all();
 }
 
 std::mutex& oxfLifecycleMutex()
@@ -195,7 +206,12 @@ void OXF::tickThreadMain()
             wake = due;
         {
             std::unique_lock<std::mutex> lock(tick.mutex);
+            tick.wakeAtMs = std::max<uint64_t>(
+                1, static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                             wake.time_since_epoch())
+                                             .count()));
             tick.stopRequested.wait_until(lock, wake, [&] { return tick.stopping || tick.armed; });
+            tick.wakeAtMs = 0;
             if (tick.stopping)
                 return;
             if (tick.armed)

@@ -54,21 +54,26 @@ void TimeoutTable::close()
 bool TimeoutTable::arm(OMReactive* reactive, OMState* state, uint16_t specIndex, uint16_t timeoutId,
                        uint32_t ticks, uint32_t ms)
 {
-    void (*hook)() = nullptr;
+    void (*hook)(uint64_t) = nullptr;
+    uint64_t dueMs = 0;
     bool armed = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        armed = armLocked(reactive, state, specIndex, timeoutId, ticks, ms);
+        const OMTimeout* slot = armLocked(reactive, state, specIndex, timeoutId, ticks, ms);
+        armed = slot != nullptr;
         if (armed && m_realClock)
+        {
             hook = m_armHook;
+            dueMs = slot->m_dueMs;
+        }
     }
     if (hook != nullptr)
-        hook();
+        hook(dueMs);
     return armed;
 }
 
-bool TimeoutTable::armLocked(OMReactive* reactive, OMState* state, uint16_t specIndex,
-                             uint16_t timeoutId, uint32_t ticks, uint32_t ms)
+OMTimeout* TimeoutTable::armLocked(OMReactive* reactive, OMState* state, uint16_t specIndex,
+                                   uint16_t timeoutId, uint32_t ticks, uint32_t ms)
 {
     if (m_pending < m_capacity)
     {
@@ -87,11 +92,11 @@ bool TimeoutTable::armLocked(OMReactive* reactive, OMState* state, uint16_t spec
             slot.m_status = OMTimeout::Status::Armed;
             ++m_pending;
             m_highWater = std::max(m_highWater, m_pending);
-            return true;
+            return &slot;
         }
     }
     ++m_refused;
-    return false;
+    return nullptr;
 }
 
 void TimeoutTable::freeSlot(OMTimeout& slot)
@@ -181,7 +186,7 @@ uint64_t TimeoutTable::nextDueMs() const
     return next;
 }
 
-void TimeoutTable::setArmHook(void (*hook)())
+void TimeoutTable::setArmHook(void (*hook)(uint64_t dueMs))
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_armHook = hook;

@@ -46,9 +46,10 @@ public:
     // Real clock: the steady clock's millisecond at which the next armed timeout is due;
     // UINT64_MAX when none is armed.
     uint64_t nextDueMs() const;
-    // Called after a timeout was armed on the real clock (outside the table's lock), so that
-    // the tick thread can wake for it before the next tick.
-    void setArmHook(void (*hook)());
+    // Called after a timeout was armed on the real clock (outside the table's lock) with the
+    // steady clock's millisecond it is due at, so that the tick thread can wake for it before
+    // the next tick.
+    void setArmHook(void (*hook)(uint64_t dueMs));
     static uint64_t steadyNowMs();
 
     struct Claim
@@ -69,8 +70,8 @@ public:
 
 private:
     void freeSlot(OMTimeout& slot);
-    bool armLocked(OMReactive* reactive, OMState* state, uint16_t specIndex, uint16_t timeoutId,
-                   uint32_t ticks, uint32_t ms);
+    OMTimeout* armLocked(OMReactive* reactive, OMState* state, uint16_t specIndex,
+                         uint16_t timeoutId, uint32_t ticks, uint32_t ms);
     // Posts the armed timeouts due at tick now, or on the real clock at millisecond nowMs.
     void postDue(uint64_t now, uint64_t nowMs);
 
@@ -83,7 +84,7 @@ private:
     uint32_t m_refused = 0;
     uint64_t m_now = 0;
     bool m_realClock = false;
-    void (*m_armHook)() = nullptr;
+    void (*m_armHook)(uint64_t dueMs) = nullptr;
 };
 
 } // namespace oxf

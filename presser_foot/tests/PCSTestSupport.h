@@ -3,6 +3,7 @@
 // speed.
 #pragma once
 
+#include "cmake/TestSourceRoot.h"
 #include "presser_foot/PCS/CBasePCSStrategy.h"
 #include "presser_foot/PCSI/CFabricThicknessInput.h"
 #include "serialisation/SERI/CStringBufferReader.h"
@@ -19,7 +20,7 @@ namespace PCSTest
 
 inline std::string sourceDir()
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     return source != nullptr ? source : ".";
 }
 

@@ -1,5 +1,6 @@
 // The thread configuration file: the exact form the writer gives it, reading it back, what a
 // bad file does to the configuration, and the machine's own file in the data folder.
+#include "cmake/TestSourceRoot.h"
 #include "persistence/FSAI/IAbstractFactory.h"
 #include "persistence/FSAWin32/CFileAccessFactory.h"
 #include "platform/oxf/OMThread.h"
@@ -162,7 +163,7 @@ TEST(THMConfiguration, ABadFileLeavesNoConfiguration)
 
 TEST(THMConfiguration, TheMachineFileNamesEveryOwnerOfTheManagerTable)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     ASSERT_NE(source, nullptr);
     std::ifstream file(std::string(source) +
                            "/data/V/Stavrel/ConceptsUtilities/THM/ThreadOwnerData.xml",
@@ -249,7 +250,7 @@ TEST(THMConfiguration, TheFileWrittenThroughTheObjectFileIsTheExampleAndWellForm
 
 TEST(THMConfiguration, TheMachineFileIsWellFormed)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(std::system((std::string("xmllint --noout ") + source +
                            "/data/V/Stavrel/ConceptsUtilities/THM/ThreadOwnerData.xml")

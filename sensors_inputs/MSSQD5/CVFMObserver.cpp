@@ -16,6 +16,10 @@ KeyObserver::CVFMObserver(int32_t onCode, int32_t offCode, IManualSpeedSensorInp
     setShouldDelete(false);
     m_handler->setShouldDelete(false);
     buildStates();
+    // Started as it is made, outside the foot control's steps: started at its first registration,
+    // inside the foot control's step, it took its own step lock within the foot control's, where
+    // a pressed button takes the foot control's within its own.
+    startBehavior();
 }
 
 KeyObserver::~CVFMObserver()

@@ -1,6 +1,7 @@
 // The production-test configuration file: the fixture files beside this test read from
 // V:\PC_CARD\PTConfig.xml of a machine folder of their own, the sub-mode lookup by name, the
 // walk through the steps, and the files checked against xmllint and python3's ElementTree.
+#include "cmake/TestSourceRoot.h"
 #include "service_mode/tests/SRCTraceLines.h"
 
 #include "machine_control/tests/MACTestSupport.h"
@@ -32,7 +33,7 @@ namespace fs = std::filesystem;
 // The source tree, from the environment CTest sets; empty without it (the files are not found).
 std::string sourceDir()
 {
-    const char* dir = std::getenv("T52_SOURCE_DIR");
+    const char* dir = t52test::sourceRoot();
     return dir != nullptr ? dir : "";
 }
 

@@ -1,6 +1,7 @@
 // The sewing controller's configuration: its defaults, what a store that lacks keys leaves,
 // that writing what was read gives the same bytes, and that the machine's own stored object is
 // well formed and holds every key.
+#include "cmake/TestSourceRoot.h"
 #include "sewing_control/SWC/ASwcObject.h"
 #include "sewing_control/SWC/CSwcConfiguration.h"
 
@@ -166,7 +167,7 @@ TEST_F(SWCConfigurationTest, AStoreWithOnlyTestPin1KeepsTheDefaultsAndReportsThe
 
 TEST_F(SWCConfigurationTest, TheMachinesStoredObjectIsWellFormedAndHoldsEveryKey)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     const std::string file =
         std::string(source != nullptr ? source : ".") + "/data/V/SWC_CSwcConfiguration1.xml";
     EXPECT_EQ(std::system(("xmllint --noout '" + file + "' 2>/dev/null").c_str()), 0);

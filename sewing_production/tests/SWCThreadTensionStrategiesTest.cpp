@@ -4,6 +4,7 @@
 // the regular practical strategy (publish and offset modes, the user's deviation), the angle
 // sectors and both directional strategies, the selection rules, and tables that storage does
 // not hold.
+#include "cmake/TestSourceRoot.h"
 #include "sewing_production/SWC/CSwcThreadTensionStrategies.h"
 
 #include "io/PDU/CCorrectionTableHolder.h"
@@ -505,7 +506,7 @@ TEST_F(SWCRegularPracticalTest, WithTheStrategyHiddenTheOffsetCarriesTheTable)
 // the axis stays without an offset.
 TEST_F(SWCRegularPracticalTest, TheMachinesHiddenStrategyLeavesTheShippedTensionAsItWas)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     std::ifstream file(std::string(source != nullptr ? source : ".") +
                        "/data/V/SWC_CSwcConfiguration1.xml");
     std::stringstream text;

@@ -2,6 +2,7 @@
 // folder: the class catalog's import file enters them, each is imported from its file in V and
 // then read from the archive, each answering the values of its source file; python3 checks
 // every file's layout and key order, xmllint that it is well-formed XML.
+#include "cmake/TestSourceRoot.h"
 #include "io/PDU/CCorrectionTableHolder.h"
 #include "persistence/FSAI/IArchiveAccess.h"
 #include "persistence/PLA/CCatalogLoader.h"
@@ -35,7 +36,7 @@ const std::vector<std::string>& tableNames()
 
 std::string sourceData()
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     return std::string(source != nullptr ? source : ".") + "/data";
 }
 

@@ -1,6 +1,7 @@
 // The stitch-regulator subsystem's stored configuration: the shipped object read into the parts
 // it nests, written back attribute for attribute, and every value the parts cannot work with
 // refused when read, naming attribute, value and limit.
+#include "cmake/TestSourceRoot.h"
 #include "stitch_regulator/tests/ASLCommandTestSupport.h"
 #include "stitch_regulator/tests/ASLFakeUart.h"
 
@@ -36,7 +37,7 @@ const char* const kShipped = "data/V/ASL_CAslConfigurations1.xml";
 
 std::string sourcePath(const std::string& relative)
 {
-    const char* root = std::getenv("T52_SOURCE_DIR");
+    const char* root = t52test::sourceRoot();
     return std::string(root != nullptr ? root : ".") + "/" + relative;
 }
 

@@ -2,6 +2,7 @@
 // the application image cut into flash pages. Images are made in the test by tools nobody here
 // wrote (objcopy and srec_cat from a binary, python3's intelhex for the record checksums), and
 // the pages are compared with that binary byte for byte and by word address.
+#include "cmake/TestSourceRoot.h"
 #include "stitch_regulator/ASL/CImageReader.h"
 #include "stitch_regulator/ASL/CPage.h"
 #include "stitch_regulator/ASL/CUpdateTable.h"
@@ -33,7 +34,7 @@ using namespace ASL;
 
 std::string sourceText(const std::string& relative)
 {
-    const char* root = std::getenv("T52_SOURCE_DIR");
+    const char* root = t52test::sourceRoot();
     std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -248,7 +249,7 @@ TEST_F(ASLFirmwareImage, ATableWithAForeignElementOrABadRevisionIsRefusedWhole)
 TEST_F(ASLFirmwareImage, TheShippedTableIsWellFormedAndNamesTheShippedImage)
 {
     int status = 0;
-    shell("xmllint --noout '" + std::string(std::getenv("T52_SOURCE_DIR")) +
+    shell("xmllint --noout '" + std::string(t52test::sourceRoot()) +
               "/data/V/ZltUpdateTable1.xml' 2>&1",
           status);
     EXPECT_EQ(status, 0);
@@ -337,8 +338,7 @@ TEST_F(ASLFirmwareImage, ImagesOfOtherToolsAreCutIntoPagesEqualToTheBinary)
 
 TEST_F(ASLFirmwareImage, TheShippedImagesChecksumsAgreeWithIntelhexAndItsPagesWithItsBytes)
 {
-    const std::string source =
-        std::string(std::getenv("T52_SOURCE_DIR")) + "/data/ZLTApplication0033.hex";
+    const std::string source = std::string(t52test::sourceRoot()) + "/data/ZLTApplication0033.hex";
     // intelhex refuses a record whose checksum does not match; it writes the bytes it read.
     int status = 0;
     const std::string bytes =

@@ -4,6 +4,7 @@
 // chosen by the test) and against the emulated foot. The request sequences expected are small
 // text tables in golden/, each with its derivation; images are made by objcopy from a binary and
 // their digests by sha256sum.
+#include "cmake/TestSourceRoot.h"
 #include "stitch_regulator/tests/ASLCommandTestSupport.h"
 #include "stitch_regulator/tests/ASLFakeUart.h"
 
@@ -80,7 +81,7 @@ std::string readAll(const std::string& path)
 // The lines of a golden table without its comments.
 Lines golden(const std::string& name)
 {
-    const char* root = std::getenv("T52_SOURCE_DIR");
+    const char* root = t52test::sourceRoot();
     std::istringstream in(readAll(std::string(root != nullptr ? root : ".") +
                                   "/stitch_regulator/tests/golden/" + name));
     Lines lines;

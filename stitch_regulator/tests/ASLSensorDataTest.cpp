@@ -4,6 +4,7 @@
 // by aslsensordata.py, the regulation written again from its formulas in python3. The command's
 // own exchange (the telegram read, the reply rule, what the caller hears) runs on the foot link
 // with the scripted UART.
+#include "cmake/TestSourceRoot.h"
 #include "stitch_regulator/tests/ASLCommandTestSupport.h"
 #include "stitch_regulator/tests/ASLFakeUart.h"
 
@@ -82,7 +83,7 @@ const char* const kConfig = "config mode1=15.0 mode2=15.0 dyn=1.0 reduction=0.5 
 
 std::string runPython(const std::string& scenario)
 {
-    const char* root = std::getenv("T52_SOURCE_DIR");
+    const char* root = t52test::sourceRoot();
     const std::string input =
         ::testing::TempDir() + "asl_sensordata_" + std::to_string(::getpid()) + ".txt";
     std::ofstream(input) << scenario;

@@ -15,6 +15,7 @@
 // page area 320 x 192 and the page (an HTML panel on the help model, white 0xFFFF, model text in
 // font 2 black centred shrinking). Pictures keyed white.
 #include "WindowTestSupport.h"
+#include "cmake/TestSourceRoot.h"
 
 #include "ui_app/UICKR7/CUIActionContextHelp.h"
 #include "ui_app/UICKR7/CUIWinMsgBox.h"
@@ -126,7 +127,7 @@ TEST(ContextHelpPages, EveryHelpIdOfTheGlobalWindowsHasItsPage)
                 ids.insert(row.name);
     ids.insert("w4724"); // the page of a touch on no named control
     ASSERT_FALSE(ids.empty());
-    const std::string source = windowtest::envFolder("T52_SOURCE_DIR");
+    const std::string source = std::string(t52test::sourceRoot());
     ASSERT_FALSE(source.empty());
     const std::string archive =
         windowtest::envFolder("T52_BUILD_DIR") + "/AppData/ui_language_english.zip";

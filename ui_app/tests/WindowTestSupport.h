@@ -6,6 +6,7 @@
 // the rows of its table, a row's button clicked, the row a deck shows, and the screen drawn.
 #pragma once
 
+#include "cmake/TestSourceRoot.h"
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegScreen.h"
 #include "ui_app/UICKR7/CWindowDump.h"
@@ -95,7 +96,7 @@ inline std::string readFile(const std::string& path)
 inline void expectGoldenText(const std::string& actual, const std::string& name,
                              const std::string& folder = "ui_app/tests/golden")
 {
-    const std::string source = envFolder("T52_SOURCE_DIR");
+    const std::string source = std::string(t52test::sourceRoot());
     ASSERT_FALSE(source.empty()) << "T52_SOURCE_DIR is not set";
     const std::string golden = source + "/" + folder + "/" + name + ".txt";
     if (std::getenv("T52_UPDATE_GOLDEN"))

@@ -4,6 +4,7 @@
 // name, and a fixture that draws one picture through the framework over a fill.
 #pragma once
 
+#include "cmake/TestSourceRoot.h"
 #include "persistence/tests/ZIPTestTools.h"
 #include "ui_framework/UIF/CUIFBitmapDescriptor.h"
 #include "ui_framework/UIF/CUIFBitmapDrawer.h"
@@ -288,7 +289,7 @@ inline std::string drawnAgain()
     for (const char* font : {"ui_font_default.bin", "ui_font_bold.bin"})
         std::filesystem::copy_file(appData + "/" + font, folder + "/" + font);
     run(ziptest::python() + " " +
-        shellQuote(envFolder("T52_SOURCE_DIR") + "/tools/make_ui_graphics.py") + " " +
+        shellQuote(std::string(t52test::sourceRoot()) + "/tools/make_ui_graphics.py") + " " +
         shellQuote(folder));
     const std::string again = readFile(folder + "/ui_graphics.zip");
     std::filesystem::remove_all(folder);

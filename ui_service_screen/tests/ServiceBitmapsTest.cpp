@@ -3,6 +3,7 @@
 // ground and no opaque pixel in a key colour any window gives the name, sized for every place
 // the window shows it (tiles keep their letter free), families drawn as families, the colour
 // test picture's bars and ramp, and the same archive from a second run of the picture tool.
+#include "cmake/TestSourceRoot.h"
 #include "ui_service_screen/UICKR7/CUIWinServiceBitmaps.h"
 
 #include "ui_framework/tests/ShippedPictures.h"
@@ -174,7 +175,7 @@ TEST(ServicePictures, EachNameIsShippedOnceAndDecodesWithATransparentGroundAndNo
 // The cell of a text in the bold font the build renders: its width and the font's line height.
 std::map<char, int> boldCellWidths(int& height)
 {
-    const std::string source = envFolder("T52_SOURCE_DIR");
+    const std::string source = std::string(t52test::sourceRoot());
     const std::string font = envFolder("T52_BUILD_DIR") + "/AppData/ui_font_bold.bin";
     std::istringstream out(
         run(ziptest::python() +

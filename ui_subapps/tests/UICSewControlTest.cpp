@@ -2,6 +2,7 @@
 // storage devices: the pattern selection type and its lock while the machine runs (virtual
 // time), its models and actions, the upper-feed filter of its listings and the history, the
 // stitch the stopped drive adds to the history, and the room left in the combination.
+#include "cmake/TestSourceRoot.h"
 #include "ui_subapps/tests/UICSewSnapshotTestSupport.h"
 #include "ui_utilities/tests/UICITestSupport.h"
 #include "ui_utilities/tests/UICUtilCatalogTestSupport.h"
@@ -695,7 +696,7 @@ TEST_F(UICSewControlDevices, APersonalProgramOnAFullDeviceGetsAMessageBox)
 // family of three.
 TEST(UICSewShippedCatalogs, EveryEntryCarriesWhatTheSewingScreensRead)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     ASSERT_NE(source, nullptr);
     const std::string script =
         "import base64, sys, xml.etree.ElementTree as E\n"

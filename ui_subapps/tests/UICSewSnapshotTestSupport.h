@@ -3,6 +3,7 @@
 // for every name, hand-built bus stitches and a fake combination as the patterns' owner.
 #pragma once
 
+#include "cmake/TestSourceRoot.h"
 #include "ui_utilities/tests/UICIParamTestSupport.h"
 
 #include "parameters/PARI/CReadParamSet.h"
@@ -149,7 +150,7 @@ inline MSBI::CSewPatternStitchesPtr makePattern(int16_t index, int16_t repetitio
 // golden one.
 inline void expectGoldenPicture(const uint16_t* frame, const std::string& name)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     ASSERT_NE(nullptr, source) << "T52_SOURCE_DIR names the source tree";
     const std::string golden = std::string(source) + "/ui_subapps/tests/golden/" + name + ".png";
     const std::string actual = (std::filesystem::temp_directory_path() /

@@ -3,6 +3,7 @@
 // from elsewhere, the status text and its display buffer. The runner lives on a script thread as
 // on the window thread; a peer thread records the test responses and sends what other parts of
 // the machine send.
+#include "cmake/TestSourceRoot.h"
 #include "machine_control/MACI/CMsgMACSystemModeChanged.h"
 #include "machine_control/MACI/MACIRegistration.h"
 #include "persistence/FSAI/IAbstractFactory.h"
@@ -325,7 +326,7 @@ class UICSrcShippedScripts : public CMDIFixture
 
 TEST_F(UICSrcShippedScripts, CalibrationScriptIsWellFormedAndSendsOneStartCommand)
 {
-    const char* source = std::getenv("T52_SOURCE_DIR");
+    const char* source = t52test::sourceRoot();
     const std::string path = std::string(source != nullptr ? source : ".") +
                              "/data/servicescriptsstandard/CalibrateLMSSubmode.xml";
     EXPECT_EQ(std::system(("xmllint --noout " + ziptest::shellQuote(path)).c_str()), 0);

@@ -3,6 +3,7 @@
 // the tool drew, the machine's own decoders read every picture through the bitmap stream
 // factory, and the English help pages are the sources of data/ui_language/english.
 #include "UICUtilTestSupport.h"
+#include "cmake/TestSourceRoot.h"
 
 #include "persistence/tests/ZIPTestTools.h"
 #include "ui_framework/UIF/CUIFLoadableBitmapProvider.h"
@@ -42,7 +43,7 @@ protected:
     void SetUp() override
     {
         UICUtilTest::CUtilFixture::SetUp();
-        m_source = envFolder("T52_SOURCE_DIR");
+        m_source = std::string(t52test::sourceRoot());
         m_appData = envFolder("T52_BUILD_DIR") + "/AppData";
         ASSERT_FALSE(m_source.empty()) << "T52_SOURCE_DIR is not set";
         ASSERT_TRUE(std::filesystem::exists(m_appData + "/ui_graphics.zip")) << m_appData;

@@ -4,6 +4,8 @@
 #include "platform/oxf/OMTimeout.h"
 #include "platform/oxf/TimeoutTable.h"
 
+#include <atomic>
+
 namespace
 {
 
@@ -229,6 +231,32 @@ TEST(RealClockTimeoutTest, ATimeoutIsDueItsLengthInMillisecondsAfterItWasArmed)
         EXPECT_LE(due, after + 60000);
         table.tick(table.now() + 6001);
         EXPECT_EQ(table.nextDueMs(), due) << "fired by the tick count";
+        t.cancelEvents();
+    }
+    OXF::end();
+}
+
+// The tick thread is woken for an armed timeout only when it falls due before the thread wakes
+// anyway: the hook is told the millisecond the timeout is due at.
+std::atomic<uint64_t> g_hookDueMs{0};
+std::atomic<int> g_hookCalls{0};
+
+TEST(RealClockTimeoutTest, TheArmHookIsToldWhenTheArmedTimeoutFallsDue)
+{
+    ASSERT_TRUE(OXF::init(0, nullptr, 10, 100, OXF::Clock::Real));
+    {
+        oxf::TimeoutTable& table = oxf::TimeoutTable::instance();
+        g_hookCalls = 0;
+        table.setArmHook([](uint64_t dueMs) {
+            g_hookDueMs = dueMs;
+            ++g_hookCalls;
+        });
+        Trace trace;
+        OMThread thread("Worker"); // not started, so a posted timeout stays queued
+        TimeoutTestTimer t(&thread, trace, 60000);
+        ASSERT_TRUE(t.startBehavior());
+        EXPECT_EQ(g_hookCalls.load(), 1);
+        EXPECT_EQ(g_hookDueMs.load(), table.nextDueMs());
         t.cancelEvents();
     }
     OXF::end();
