@@ -678,10 +678,8 @@ void OMThread::loop(const std::function<bool()>* done)
                     continue;
                 if (takeNext(entry))
                 {
-                    // The yield paid when a burst queued up meanwhile: a lone event would have
-                    // cost one wake-up all the same, and it may have waited out another's slice.
                     if (yielded)
-                        noteYield(dispatchableCount() > 0, yieldedAt);
+                        noteYield(true, dispatchableCount() > 0, yieldedAt);
                     got = true;
                     worked = true;
                     break;
@@ -716,7 +714,7 @@ void OMThread::loop(const std::function<bool()>* done)
                 }
                 if (yielded)
                 {
-                    noteYield(false, yieldedAt);
+                    noteYield(false, false, yieldedAt);
                     yielded = false;
                 }
                 sleepLocked(lock, true);
@@ -733,12 +731,15 @@ void OMThread::loop(const std::function<bool()>* done)
     --m_depth;
 }
 
-void OMThread::noteYield(bool burst, std::chrono::steady_clock::time_point since)
+void OMThread::noteYield(bool found, bool burst, std::chrono::steady_clock::time_point since)
 {
-    m_yieldOdds.note(burst);
-    // Back after a slice of its own and no burst: another program shares this processor, and
-    // even the odds' probes would hand it a slice now and then with an event waiting here.
-    if (!burst && std::chrono::steady_clock::now() - since > kLongYield)
+    // Back late without a burst: the processor went to another program's thread for its slice
+    // while the sender's event waited here, so the yield did not pay even when an event came;
+    // and as even the odds' probes would hand such a thread a slice now and then, the yields
+    // rest a while.
+    const bool late = !burst && std::chrono::steady_clock::now() - since > kLongYield;
+    m_yieldOdds.note(found && !late);
+    if (late)
         m_yieldRest = kYieldRest;
 }
 

@@ -202,9 +202,9 @@ private:
     static void* threadMain(void* self);
     void loop(const std::function<bool()>* done);
     bool takeNext(Entry& out);
-    // After a yield on running dry: whether a burst queued up meanwhile, for the odds; a long
-    // yield without one rests the yields a while.
-    void noteYield(bool burst, std::chrono::steady_clock::time_point since);
+    // After a yield on running dry: whether an event came meanwhile, and more than one, for
+    // the odds; a long yield without a burst rests the yields a while.
+    void noteYield(bool found, bool burst, std::chrono::steady_clock::time_point since);
     // Queues a framework event even when the queue is full (a behaviour's end must not be lost).
     void queueUrgent(OMEvent* event, OMReactive* receiver);
     void dropAll();
@@ -301,7 +301,7 @@ private:
 
     // The loop's own.
     alignas(64) std::vector<Entry> m_heldBack; // events of a reactive busy in an outer step
-    Odds m_yieldOdds;                          // a yield on running dry finds a burst after it
+    Odds m_yieldOdds;                          // a yield on running dry finds an event soon
     uint32_t m_yieldRest = 0;                  // times to run dry without a yield (noteYield)
     Odds m_watchOdds;                          // a wait ends within the watch's time
     Odds m_gatherOdds;                         // sends join the batch left to gather
