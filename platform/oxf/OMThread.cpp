@@ -38,6 +38,10 @@ thread_local HeldWakes t_heldWakes;
 // a sleep costs the sender a system call and the sleeper a return from an idle processor, several
 // microseconds between them; the watch pays where the next event comes sooner than that.
 constexpr std::chrono::nanoseconds kWatchTime = std::chrono::microseconds(10);
+// A yield that comes back this late without a burst gave another program's thread its slice;
+// the thread then runs dry so many times without yielding.
+constexpr std::chrono::nanoseconds kLongYield = std::chrono::microseconds(200);
+constexpr uint32_t kYieldRest = 256;
 // How often, at most, a thread takes the last queued entry while later sends may still join it
 // (a batch of messages whose sender is in a burst). A receiver faster than its sender takes
 // each batch when it holds a message or two, and the two threads then meet on the queue's lock
@@ -346,6 +350,7 @@ void OMThread::pushRing(const Entry& entry)
 void OMThread::announceQueued(std::unique_lock<std::mutex>& lock, OMReactive* receiver)
 {
     receiver->m_queued.fetch_add(1);
+    m_lastSendCpu = sched_getcpu();
     const bool wake = takeWake();
     // The event and, when it wakes the thread, the thread itself: one step on the shared count.
     if (const int work = (m_counting ? 1 : 0) + (wake ? 1 : 0); work > 0)
@@ -664,6 +669,7 @@ void OMThread::loop(const std::function<bool()>* done)
         {
             std::unique_lock<std::mutex> lock(m_mutex);
             bool yielded = false;
+            std::chrono::steady_clock::time_point yieldedAt;
             for (;;)
             {
                 if (m_stopping)
@@ -673,7 +679,7 @@ void OMThread::loop(const std::function<bool()>* done)
                 if (takeNext(entry))
                 {
                     if (yielded)
-                        m_yieldOdds.note(true);
+                        noteYield(true, dispatchableCount() > 0, yieldedAt);
                     got = true;
                     worked = true;
                     break;
@@ -689,10 +695,17 @@ void OMThread::loop(const std::function<bool()>* done)
                     // of a burst for this thread. Giving it the rest of the time slice first
                     // lets the burst queue up, to be taken without a wake-up per part. Where
                     // that rarely brings an event, the switches to others and back are waste.
+                    // Only when the last send came from this processor: a sender elsewhere
+                    // gains nothing, and the yield would hand the processor to whatever else
+                    // runs here for its whole slice, with this thread still runnable, so the
+                    // next send finds it awake, wakes nothing, and waits out that slice.
                     worked = false;
-                    if (m_yieldOdds.shouldTry())
+                    if (m_yieldRest > 0)
+                        --m_yieldRest;
+                    else if (m_lastSendCpu == sched_getcpu() && m_yieldOdds.shouldTry())
                     {
                         yielded = true;
+                        yieldedAt = std::chrono::steady_clock::now();
                         lock.unlock();
                         sched_yield();
                         lock.lock();
@@ -701,7 +714,7 @@ void OMThread::loop(const std::function<bool()>* done)
                 }
                 if (yielded)
                 {
-                    m_yieldOdds.note(false);
+                    noteYield(false, false, yieldedAt);
                     yielded = false;
                 }
                 sleepLocked(lock, true);
@@ -716,6 +729,18 @@ void OMThread::loop(const std::function<bool()>* done)
         }
     }
     --m_depth;
+}
+
+void OMThread::noteYield(bool found, bool burst, std::chrono::steady_clock::time_point since)
+{
+    // Back late without a burst: the processor went to another program's thread for its slice
+    // while the sender's event waited here, so the yield did not pay even when an event came;
+    // and as even the odds' probes would hand such a thread a slice now and then, the yields
+    // rest a while.
+    const bool late = !burst && std::chrono::steady_clock::now() - since > kLongYield;
+    m_yieldOdds.note(found && !late);
+    if (late)
+        m_yieldRest = kYieldRest;
 }
 
 OMThread::Step OMThread::dispatchNext()
