@@ -51,30 +51,13 @@ public:
     std::atomic<int> saves{0};
 };
 
-class ServiceByKeyOnDisplay : public t52process::CServiceOnXServer
+class ServiceByKeyOnDisplay : public t52process::CServiceByControlOnXServer
 {
 protected:
-    void SetUp() override
-    {
-        // Held on the X server's keyboard before the machine and its window exist.
-        if (t52process::xServerMissing().empty())
-            m_controlHeld = std::system("xdotool keydown ctrl") == 0;
-        CServiceOnXServer::SetUp();
-        releaseControl();
-    }
     void onBooted() override
     {
         m_peer = std::make_unique<MSGITest::CTestThread>("ServiceByKey", 0);
         m_peer->run([this] { m_saves = std::make_unique<CSaveCounter>(); });
-    }
-    bool inFirstMode() override
-    {
-        bool service = false;
-        onWin([&] {
-            service = mainApp->getCurrentSubApp() == mainApp->getService() && window() != nullptr &&
-                      window()->isShown();
-        });
-        return service;
     }
     void TearDown() override
     {
@@ -83,16 +66,7 @@ protected:
         if (m_peer)
             m_peer->run([this] { m_saves.reset(); });
         m_peer.reset();
-        CServiceOnXServer::TearDown();
-    }
-
-    void releaseControl()
-    {
-        if (m_controlHeld)
-        {
-            EXPECT_EQ(0, std::system("xdotool keyup ctrl"));
-        }
-        m_controlHeld = false;
+        CServiceByControlOnXServer::TearDown();
     }
 
     // The test state of the running service test (0 not started ... 3 passed, 4 failed); the
@@ -140,7 +114,6 @@ protected:
 
     std::unique_ptr<MSGITest::CTestThread> m_peer;
     std::unique_ptr<CSaveCounter> m_saves;
-    bool m_controlHeld = false;
 };
 
 TEST_F(ServiceByKeyOnDisplay, ControlHeldAtBootShowsTheServiceMenu)

@@ -39,40 +39,9 @@
 namespace servicefreshbootroadtest
 {
 
-class ServiceFreshBootOnDisplay : public t52process::CServiceOnXServer
+class ServiceFreshBootOnDisplay : public t52process::CServiceByControlOnXServer
 {
 protected:
-    void SetUp() override
-    {
-        // Held on the X server's keyboard before the machine and its window exist.
-        if (t52process::xServerMissing().empty())
-            m_controlHeld = std::system("xdotool keydown ctrl") == 0;
-        CServiceOnXServer::SetUp();
-        releaseControl();
-    }
-    bool inFirstMode() override
-    {
-        bool service = false;
-        onWin([&] {
-            service = mainApp->getCurrentSubApp() == mainApp->getService() && window() != nullptr &&
-                      window()->isShown();
-        });
-        return service;
-    }
-    void TearDown() override
-    {
-        releaseControl();
-        CServiceOnXServer::TearDown();
-    }
-    void releaseControl()
-    {
-        if (m_controlHeld)
-        {
-            EXPECT_EQ(0, std::system("xdotool keyup ctrl"));
-        }
-        m_controlHeld = false;
-    }
-
     // The model text that a widget of a test page shows (its row in the page's table, from 1);
     // empty when it shows none. Window thread.
     std::string pageTextHere(int subMode, int row)
@@ -128,8 +97,6 @@ protected:
         }
         return 0;
     }
-
-    bool m_controlHeld = false;
 };
 
 // "3" (212, 36, 96 x 46 on the main menu), "a" (6, 30, 55 x 45 on the sensors menu) and its ESC

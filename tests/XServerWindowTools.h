@@ -187,4 +187,43 @@ protected:
     }
 };
 
+// The machine booted into Service as a technician boots it: Control held on the X server's
+// keyboard before the machine and its window exist, and let go once Service shows.
+class CServiceByControlOnXServer : public CServiceOnXServer
+{
+protected:
+    void SetUp() override
+    {
+        if (xServerMissing().empty())
+            m_controlHeld = std::system("xdotool keydown ctrl") == 0;
+        CServiceOnXServer::SetUp();
+        releaseControl();
+    }
+    bool inFirstMode() override
+    {
+        bool service = false;
+        onWin([&] {
+            service = mainApp->getCurrentSubApp() == mainApp->getService() && window() != nullptr &&
+                      window()->isShown();
+        });
+        return service;
+    }
+    void TearDown() override
+    {
+        releaseControl();
+        CServiceOnXServer::TearDown();
+    }
+    void releaseControl()
+    {
+        if (m_controlHeld)
+        {
+            EXPECT_EQ(0, std::system("xdotool keyup ctrl"));
+        }
+        m_controlHeld = false;
+    }
+
+private:
+    bool m_controlHeld = false;
+};
+
 } // namespace t52process
