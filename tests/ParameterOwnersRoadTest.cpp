@@ -367,23 +367,12 @@ protected:
         const int16_t x = static_cast<int16_t>(root->mReal.left + at.x);
         const int16_t y = static_cast<int16_t>(root->mReal.top + at.y);
         UIF::CUIFClickable* last = nullptr;
-        std::vector<PegThing*> open{root};
-        while (!open.empty())
-        {
-            PegThing* thing = open.back();
-            open.pop_back();
-            auto* widget = dynamic_cast<UIF::CUIFWidget*>(thing);
-            if (widget != nullptr && !widget->isVisible())
-                continue;
+        t52process::forEachShown([&](PegThing* thing) {
             const PegRect& r = thing->mReal;
             auto* key = dynamic_cast<UIF::CUIFClickable*>(thing);
             if (key != nullptr && x >= r.left && x <= r.right && y >= r.top && y <= r.bottom)
                 last = key;
-            std::vector<PegThing*> children;
-            for (PegThing* child = thing->getFirstChild(); child; child = child->getNext())
-                children.push_back(child);
-            open.insert(open.end(), children.rbegin(), children.rend());
-        }
+        });
         return last != nullptr && last->isEnabled();
     }
     // Where the machine stands, for a failure's message.

@@ -23,14 +23,11 @@ inline int shownCardIndex(UIF::CUIFCardDeck* deck)
     return -1;
 }
 
-// The centre, in the machine screen's coordinates, of the last widget named name that is on the
-// screen (in the tree below the window root, it and every widget above it visible); the last is
-// the one drawn over the others. (-1, -1) when none is shown.
-inline PegPoint shownWidgetCentre(const char* name)
+// Visits every thing on the screen (in the tree below the window root, it and every widget above
+// it visible) in drawing order: later children are drawn over earlier ones, so they come later.
+template <typename Visit> void forEachShown(Visit visit)
 {
-    PegPoint at{-1, -1};
-    PegThing* root = UICUtil::getWindowRoot();
-    std::vector<PegThing*> open{root};
+    std::vector<PegThing*> open{UICUtil::getWindowRoot()};
     while (!open.empty())
     {
         PegThing* thing = open.back();
@@ -38,18 +35,28 @@ inline PegPoint shownWidgetCentre(const char* name)
         auto* widget = dynamic_cast<UIF::CUIFWidget*>(thing);
         if (widget != nullptr && !widget->isVisible())
             continue;
-        if (widget != nullptr && widget->getName() != nullptr &&
-            std::strcmp(widget->getName(), name) == 0)
-            at = PegPoint{static_cast<int16_t>((widget->mReal.left + widget->mReal.right) / 2 -
-                                               root->mReal.left),
-                          static_cast<int16_t>((widget->mReal.top + widget->mReal.bottom) / 2 -
-                                               root->mReal.top)};
-        // Later children are drawn over earlier ones: visit them last.
+        visit(thing);
         std::vector<PegThing*> children;
         for (PegThing* child = thing->getFirstChild(); child; child = child->getNext())
             children.push_back(child);
         open.insert(open.end(), children.rbegin(), children.rend());
     }
+}
+
+// The centre, in the machine screen's coordinates, of the last widget named name that is on the
+// screen; the last is the one drawn over the others. (-1, -1) when none is shown.
+inline PegPoint shownWidgetCentre(const char* name)
+{
+    PegPoint at{-1, -1};
+    const PegRect& root = UICUtil::getWindowRoot()->mReal;
+    forEachShown([&](PegThing* thing) {
+        auto* widget = dynamic_cast<UIF::CUIFWidget*>(thing);
+        if (widget != nullptr && widget->getName() != nullptr &&
+            std::strcmp(widget->getName(), name) == 0)
+            at = PegPoint{
+                static_cast<int16_t>((widget->mReal.left + widget->mReal.right) / 2 - root.left),
+                static_cast<int16_t>((widget->mReal.top + widget->mReal.bottom) / 2 - root.top)};
+    });
     return at;
 }
 
