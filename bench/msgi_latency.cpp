@@ -43,6 +43,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <sys/prctl.h>
 #include <thread>
 #include <vector>
 
@@ -238,10 +239,82 @@ public:
     uint32_t getThreadPriority(uint32_t) override { return 1; }
 };
 
+// The sender's own wait for the receiver, between samples and for room in a stream's window (not
+// measured: every latency is stamped before its send). A yield hands the processor to a thread of
+// the benchmark sharing it, as a receiver placed on the sender's processor; but where another
+// program spins there, the yield gives that program its whole slice (milliseconds) for every
+// sample. A yield that came back late therefore rests the yields for the next waits, which then
+// look at the count for a few microseconds and else sleep briefly: a sleeper's wake-up takes the
+// processor back from a spinning program at once. Only the sender's thread.
+class CSenderWait
+{
+public:
+    void until(const CArrivals& arrivals, long count)
+    {
+        auto arrived = [&] { return arrivals.count.load(std::memory_order_acquire) >= count; };
+        if (arrived())
+            return;
+        if (m_rest == 0)
+        {
+            while (!arrived())
+            {
+                const auto since = std::chrono::steady_clock::now();
+                std::this_thread::yield();
+                if (std::chrono::steady_clock::now() - since > kLongYield)
+                {
+                    m_rest = kRest;
+                    break;
+                }
+            }
+            if (arrived())
+                return;
+        }
+        else
+        {
+            --m_rest;
+        }
+        const auto since = std::chrono::steady_clock::now();
+        while (!arrived())
+        {
+            if (std::chrono::steady_clock::now() - since < kLook)
+            {
+                for (int i = 0; i < 16; ++i)
+                    relax();
+                continue;
+            }
+            // Timer slack of a microsecond: the default 50 would make each such wait that long.
+            if (!m_slackSet)
+            {
+                ::prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
+                m_slackSet = true;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(5));
+        }
+    }
+
+private:
+    static constexpr std::chrono::nanoseconds kLongYield = std::chrono::microseconds(200);
+    static constexpr std::chrono::nanoseconds kLook = std::chrono::microseconds(20);
+    static constexpr uint32_t kRest = 256;
+
+    static void relax()
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#elif defined(__aarch64__)
+        asm volatile("yield");
+#endif
+    }
+
+    uint32_t m_rest = 0;
+    bool m_slackSet = false;
+};
+
+CSenderWait s_senderWait;
+
 void waitUntil(const CArrivals& arrivals, long count)
 {
-    while (arrivals.count.load(std::memory_order_acquire) < count)
-        std::this_thread::yield();
+    s_senderWait.until(arrivals, count);
 }
 
 struct CRoundResult
