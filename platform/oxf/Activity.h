@@ -53,6 +53,10 @@ public:
 
     static int count() { return s_work.load(); }
 
+    // Asks for the count's line in this processor's cache, to be written soon: a sender about to
+    // queue fetches it beside the queue's own lines instead of after them.
+    static void prefetch() { __builtin_prefetch(&s_work, 1); }
+
 private:
     static inline thread_local int t_deferred = 0;
     static inline std::atomic<int> s_work{0};

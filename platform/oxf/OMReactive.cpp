@@ -181,6 +181,10 @@ void OMReactive::dispatch(OMEvent* event, OMThread* thread)
         publishLeaf();
         m_busyOn.store(previous);
         endNow = m_ended.load();
+        // The event's place in the queued count is given back after the step, off the way to
+        // its handling (senders write that line too), within the step's lock as every other
+        // touch of the reactive here, and before an end that reads the count.
+        m_queued.fetch_sub(1);
     }
     // A taken timeout has already given its slot back.
     if (!isTimeout)

@@ -118,7 +118,8 @@ private:
     friend class OMThread;
     friend class OXF;
 
-    // A step on the reactive's thread: the framework's entry from the thread loop.
+    // A step on the reactive's thread: the framework's entry from the thread loop, for an event
+    // taken from a queue (its place in m_queued is given back at the step's end).
     void dispatch(OMEvent* event, OMThread* thread);
     void runTimeout(OMTimeout* timeout);
     bool offer(OMState* state, OMEvent& event);

@@ -73,6 +73,15 @@ bool mayRunInParallel()
     return parallel;
 }
 
+// Asks for the line of p in this processor's cache, to be written (or only read) soon.
+inline void prefetchLine(const void* p, bool write)
+{
+    if (write)
+        __builtin_prefetch(p, 1);
+    else
+        __builtin_prefetch(p, 0);
+}
+
 inline void cpuRelax()
 {
 #if defined(__x86_64__) || defined(__i386__)
@@ -304,10 +313,22 @@ bool OMThread::queue(OMEvent* event, OMReactive* receiver)
     return queueOrMerge(event, receiver, nullptr);
 }
 
+void OMThread::prepareSend(const OMReactive* receiver) const
+{
+    // The lines a send writes were last written by the thread's loop, each a miss where it runs
+    // on another processor: asked for together, their fetches overlap instead of following one
+    // another. (Not the wake-up's line: a watching thread reads it all the time, and taking it
+    // early only makes it move twice.)
+    prefetchLine(&m_mutex, true);
+    prefetchLine(&receiver->m_queued, true);
+    oxf::Activity::prefetch();
+}
+
 bool OMThread::queueOrMerge(OMEvent* event, OMReactive* receiver, MergeFn merge)
 {
     if (event == nullptr || receiver == nullptr)
         return false;
+    prepareSend(receiver);
     std::unique_lock<std::mutex> lock(m_mutex);
     if (merge != nullptr && !m_stopping)
     {
@@ -349,9 +370,12 @@ void OMThread::pushRing(const Entry& entry)
 
 void OMThread::announceQueued(std::unique_lock<std::mutex>& lock, OMReactive* receiver)
 {
-    receiver->m_queued.fetch_add(1);
     m_lastSendCpu = sched_getcpu();
+    // The wake-up is seen first: a watching thread reaches for the lock while the counts below
+    // are written (each a line the thread wrote last), and takes the event once the lock is let
+    // go, never before.
     const bool wake = takeWake();
+    receiver->m_queued.fetch_add(1);
     // The event and, when it wakes the thread, the thread itself: one step on the shared count.
     if (const int work = (m_counting ? 1 : 0) + (wake ? 1 : 0); work > 0)
         oxf::Activity::add(work);
@@ -419,6 +443,8 @@ bool OMThread::joinLast(OMReactive* receiver, JoinFn join, void* item)
 {
     if (receiver == nullptr || join == nullptr)
         return false;
+    // A send usually follows a join that was not taken.
+    prepareSend(receiver);
     std::lock_guard<std::mutex> lock(m_mutex);
     Entry* last = m_stopping ? nullptr : lastQueued();
     // An entry still queued: the wake-up it brought serves the item too.
@@ -432,6 +458,7 @@ bool OMThread::queueLate(OMEvent* event, OMReactive* receiver, bool ownStep)
 {
     if (event == nullptr || receiver == nullptr)
         return false;
+    prepareSend(receiver);
     std::unique_lock<std::mutex> lock(m_mutex);
     if (m_stopping)
         return false;
@@ -648,6 +675,9 @@ bool OMThread::takeNext(Entry& out)
             continue;
         }
         out = entry;
+        // Its step reads the event first, which its sender wrote: the line comes over while the
+        // lock is let go.
+        prefetchLine(entry.event, false);
         // The thread counts as awake until it waits, and its wait settles this.
         oxf::Activity::removeLater();
         return true;
@@ -723,10 +753,7 @@ void OMThread::loop(const std::function<bool()>* done)
                 break;
         }
         if (got)
-        {
-            entry.receiver->m_queued.fetch_sub(1);
             entry.receiver->dispatch(entry.event, this);
-        }
     }
     --m_depth;
 }
@@ -753,8 +780,9 @@ OMThread::Step OMThread::dispatchNext()
         if (!takeNext(entry))
             return Step::Empty;
     }
-    entry.receiver->m_queued.fetch_sub(1);
-    if (!filterEvent(entry.event, entry.receiver))
+    if (filterEvent(entry.event, entry.receiver))
+        entry.receiver->m_queued.fetch_sub(1);
+    else
         entry.receiver->dispatch(entry.event, this);
     return Step::Dispatched;
 }
@@ -786,11 +814,12 @@ void OMThread::sleepLocked(std::unique_lock<std::mutex>& lock, bool watchFirst)
     else
     {
         const auto since = std::chrono::steady_clock::now();
+        const bool watched = m_watchOdds.shouldTry() && watchForWake(lock, since + kWatchTime);
         // A wake-up sent while the watch had given up the lock is not waited for.
-        if (!(m_watchOdds.shouldTry() && watchForWake(lock, since + kWatchTime)) &&
-            !m_wakeSent.load(std::memory_order_relaxed))
+        if (!watched && !m_wakeSent.load(std::memory_order_relaxed))
             m_wakeup.wait(lock);
-        m_watchOdds.note(std::chrono::steady_clock::now() - since < kWatchTime);
+        // A wake-up the watch saw came within its time (no clock read on the way to the event).
+        m_watchOdds.note(watched || std::chrono::steady_clock::now() - since < kWatchTime);
     }
     m_asleep = false;
     // Whoever woke the thread counted it as awake; a wake-up from nobody (spurious) did not.
@@ -848,7 +877,9 @@ bool OMThread::watchForWake(std::unique_lock<std::mutex>& lock,
                             std::chrono::steady_clock::time_point until)
 {
     // Counted as asleep meanwhile: a sender notifies as it would a sleeper (with no waiter, no
-    // system call), and the framework may find every thread idle.
+    // system call), and the framework may find every thread idle. Nothing is queued now, so the
+    // next event comes into the ring's slot at its head.
+    const Entry* next = &m_ring[m_head];
     lock.unlock();
     bool woken = false;
     do
@@ -859,6 +890,9 @@ bool OMThread::watchForWake(std::unique_lock<std::mutex>& lock,
             woken = m_wakeSent.load(std::memory_order_acquire);
         }
     } while (!woken && std::chrono::steady_clock::now() < until);
+    // The slot's line comes over while the lock's does.
+    if (woken)
+        prefetchLine(next, false);
     lock.lock();
     return m_wakeSent.load(std::memory_order_relaxed);
 }
@@ -885,10 +919,11 @@ bool OMThread::takeWake()
 {
     // One wake-up per sleep: the events queued while the thread is still waking up are taken
     // by that same wake-up. The caller counts the thread as awake when it gets true.
-    if (!m_asleep || m_wakeSent.load(std::memory_order_relaxed))
+    // One exchange: the flag's line comes over once (a load and then a store would fetch it
+    // and then take it from the watching thread again).
+    if (!m_asleep)
         return false;
-    m_wakeSent.store(true, std::memory_order_release);
-    return true;
+    return !m_wakeSent.exchange(true, std::memory_order_acq_rel);
 }
 
 void OMThread::beginForeignWait()

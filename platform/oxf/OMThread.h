@@ -219,6 +219,8 @@ private:
         const uint32_t index = m_lateHead + i;
         return m_lateRing[index >= m_lateCapacity ? index - m_lateCapacity : index];
     }
+    // Before a send's lock: asks for the lines the send will write (see the source).
+    void prepareSend(const OMReactive* receiver) const;
     // Under the lock, with room in the ring: the entry goes in at its tail.
     void pushRing(const Entry& entry);
     // The end of every queueing: the receiver's count, the thread woken when it sleeps, the

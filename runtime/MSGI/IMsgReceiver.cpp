@@ -6,7 +6,8 @@
 namespace MSGI
 {
 
-IMsgReceiver::IMsgReceiver(IMsgChannel* channel) : m_home(this), m_channel(channel)
+IMsgReceiver::IMsgReceiver(IMsgChannel* channel, const IMsgChannel* typedFor)
+    : m_home(this), m_channel(channel), m_typedFor(typedFor)
 {
     registerAtChannel();
 }

@@ -24,8 +24,10 @@ class IMsgSender;
 class IMsgReceiver : public virtual IMsgReceiverThread
 {
 public:
-    // Registers at the channel when one is given.
-    explicit IMsgReceiver(IMsgChannel* channel);
+    // Registers at the channel when one is given. typedFor is given only by the typed receiver
+    // of a message class (TMsgReceiver), as the class's channel: the message then reaches its
+    // typed receive without a search of the receiver's class.
+    explicit IMsgReceiver(IMsgChannel* channel, const IMsgChannel* typedFor = nullptr);
     ~IMsgReceiver() override;
 
     // The generic entry, on the handling thread: the message calls the typed receive.
@@ -52,6 +54,9 @@ public:
     // m_home).
     uint32_t getPriority() const { return m_home->getPriority(); }
     IMsgChannel* getChannel() const { return m_channel; }
+    // The channel of the message class whose typed receiver this is (see the constructor), or
+    // null.
+    const IMsgChannel* getTypedFor() const { return m_typedFor; }
 
     // Registration with the channel given at construction; both may be repeated.
     void registerAtChannel();
@@ -66,6 +71,7 @@ private:
     // would read what those constructors are writing.
     IMsgReceiverThread* const m_home;
     IMsgChannel* m_channel;
+    const IMsgChannel* const m_typedFor;
 };
 
 } // namespace MSGI

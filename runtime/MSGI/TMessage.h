@@ -70,7 +70,7 @@ public:
     virtual void receive(const Msg& message) = 0;
 
 protected:
-    TMsgReceiver() : IMsgReceiver(&Msg::getStaticChannel()) {}
+    TMsgReceiver() : IMsgReceiver(&Msg::getStaticChannel(), &Msg::getStaticChannel()) {}
 };
 
 // The sending end of a message class, bound to the constructing thread.
@@ -192,7 +192,15 @@ public:
 
     void dispatchTo(IMsgReceiver& receiver) const override
     {
-        // A plain receiver on this channel must take messages in its own generic receive.
+        // The typed receiver of this class says so itself (the common case, without a search of
+        // the receiver's class); any other must be one all the same. A plain receiver on this
+        // channel must take messages in its own generic receive.
+        if (receiver.getTypedFor() == &getStaticChannel())
+        {
+            static_cast<TMsgReceiver<Derived>&>(receiver).receive(
+                static_cast<const Derived&>(*this));
+            return;
+        }
         auto* typed = dynamic_cast<TMsgReceiver<Derived>*>(&receiver);
         TCSI_ASSERT_TEXT(typed != nullptr, "message dispatched to a receiver of another class");
         typed->receive(static_cast<const Derived&>(*this));

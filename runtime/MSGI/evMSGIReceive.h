@@ -91,13 +91,16 @@ private:
     // Deletes the chain from next on, delivering each event's slots first when asked.
     static void drain(evMSGIReceive* next, bool deliver);
 
-    CDelivery m_slots[SLOTS];
+    // What a lone delivery reads, its first slot included, lies within the event's first line
+    // (the block's in-use flag just ahead of it): the event is made on one processor and taken on
+    // another, and every line of it moves between them.
     uint32_t m_used = 1;
     // Only meaningful in the head of a batch.
     uint32_t m_batchSize = 1;
     evMSGIReceive* m_next = nullptr;
     evMSGIReceive* m_tail = this;
     bool m_late = false;
+    CDelivery m_slots[SLOTS];
 };
 
 } // namespace MSGI
