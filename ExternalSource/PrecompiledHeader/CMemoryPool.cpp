@@ -390,7 +390,9 @@ int CMemoryPool::getRingFreeCount() const
     const int ringSize = m_count + 1;
     const int write = OSSI::loadUnlocked(m_writeIndex);
     const int read = OSSI::loadUnlocked(m_readIndex);
-    return ((write - read) % ringSize + ringSize) % ringSize;
+    // Both lie in [0, ringSize): no division (asked on every allocation).
+    const int used = write - read;
+    return used < 0 ? used + ringSize : used;
 }
 
 int CMemoryPool::getCachedCount() const

@@ -91,7 +91,13 @@ bool OMReactive::sendKept(OMEvent* event, bool ownStep)
 bool OMReactive::joinLast(OMThread::JoinFn join, void* item)
 {
     OMThread* thread = m_thread.load();
-    return thread != nullptr && !m_ended.load() && thread->joinLast(this, join, item);
+    if (thread == nullptr || m_ended.load())
+        return false;
+    // With none of its events queued anywhere there is nothing to join, and the queue's lock is
+    // left alone. (An event of the caller's own earlier send is always counted here; one that
+    // another thread queues meanwhile may still take this send in when it is queued.)
+    thread->prepareSend(this);
+    return m_queued.load(std::memory_order_relaxed) != 0 && thread->joinLast(this, join, item);
 }
 
 bool OMReactive::joinLate(OMThread::JoinFn join, void* item)

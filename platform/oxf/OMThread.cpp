@@ -534,7 +534,9 @@ void OMThread::refillFromLate()
         m_lateHead = m_lateHead + 1 == m_lateCapacity ? 0 : m_lateHead + 1;
         --m_lateCount;
     }
-    if (m_lateCount == 0)
+    // Written only when it changes: the line is read by every send, and a take runs this each
+    // time.
+    if (m_lateCount == 0 && m_lateBurst)
         m_lateBurst = false;
 }
 
