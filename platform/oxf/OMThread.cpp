@@ -820,8 +820,9 @@ void OMThread::sleepLocked(std::unique_lock<std::mutex>& lock, bool watchFirst)
         // A wake-up sent while the watch had given up the lock is not waited for.
         if (!watched && !m_wakeSent.load(std::memory_order_relaxed))
             m_wakeup.wait(lock);
-        // A wake-up the watch saw came within its time (no clock read on the way to the event).
-        m_watchOdds.note(watched || std::chrono::steady_clock::now() - since < kWatchTime);
+        // Timed even when the watch saw the wake-up: a thread that was preempted while it watched
+        // saw it late, and that watch did not pay.
+        m_watchOdds.note(std::chrono::steady_clock::now() - since < kWatchTime);
     }
     m_asleep = false;
     // Whoever woke the thread counted it as awake; a wake-up from nobody (spurious) did not.
