@@ -244,18 +244,23 @@ public:
 // the benchmark sharing it, as a receiver placed on the sender's processor; but where another
 // program spins there, the yield gives that program its whole slice (milliseconds) for every
 // sample. A yield that came back late therefore rests the yields for the next waits, which then
-// look at the count for a few microseconds and else sleep briefly: a sleeper's wake-up takes the
-// processor back from a spinning program at once. Only the sender's thread.
+// sleep briefly instead: the processor goes to whoever is runnable there (a receiver placed there
+// too, which a sender looking at the count would keep from running), and a sleeper's wake-up
+// takes it back from a spinning program at once. What a sample measures stays what it was: after
+// a late yield the receiver had been idle that long before the next send, so a resting wait
+// between latency samples lasts as long as a late yield (not a whole slice). Only the sender's
+// thread.
 class CSenderWait
 {
 public:
-    void until(const CArrivals& arrivals, long count)
+    // between: a wait between latency samples (not one for room in a stream's window).
+    void until(const CArrivals& arrivals, long count, bool between)
     {
         auto arrived = [&] { return arrivals.count.load(std::memory_order_acquire) >= count; };
-        if (arrived())
-            return;
         if (m_rest == 0)
         {
+            if (arrived())
+                return;
             while (!arrived())
             {
                 const auto since = std::chrono::steady_clock::now();
@@ -274,14 +279,8 @@ public:
             --m_rest;
         }
         const auto since = std::chrono::steady_clock::now();
-        while (!arrived())
+        while (!arrived() || (between && std::chrono::steady_clock::now() - since < kLongYield))
         {
-            if (std::chrono::steady_clock::now() - since < kLook)
-            {
-                for (int i = 0; i < 16; ++i)
-                    relax();
-                continue;
-            }
             // Timer slack of a microsecond: the default 50 would make each such wait that long.
             if (!m_slackSet)
             {
@@ -294,17 +293,7 @@ public:
 
 private:
     static constexpr std::chrono::nanoseconds kLongYield = std::chrono::microseconds(200);
-    static constexpr std::chrono::nanoseconds kLook = std::chrono::microseconds(20);
     static constexpr uint32_t kRest = 256;
-
-    static void relax()
-    {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#elif defined(__aarch64__)
-        asm volatile("yield");
-#endif
-    }
 
     uint32_t m_rest = 0;
     bool m_slackSet = false;
@@ -312,9 +301,9 @@ private:
 
 CSenderWait s_senderWait;
 
-void waitUntil(const CArrivals& arrivals, long count)
+void waitUntil(const CArrivals& arrivals, long count, bool between = false)
 {
-    s_senderWait.until(arrivals, count);
+    s_senderWait.until(arrivals, count, between);
 }
 
 struct CRoundResult
@@ -371,7 +360,7 @@ CRoundResult measure(CMechanism& mechanism, CRunner& sender, CRunner& receiver, 
         for (long i = 0; i < LATENCY_SAMPLES; ++i)
         {
             mechanism.send(nowNs());
-            waitUntil(arrivals, i + 1);
+            waitUntil(arrivals, i + 1, true);
         }
     });
     mechanism.stopConsumer();
