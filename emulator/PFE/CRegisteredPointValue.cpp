@@ -20,12 +20,20 @@ void CRegisteredPointValue::resolveOperands()
 double CRegisteredPointValue::readPoint() const
 {
     IOPI::IIOPointMGR* registry = IOPI::IIOPointMGR::getInstance();
-    IOPI::IIOPoint* point = registry != nullptr ? registry->getIOPoint(m_pointId) : nullptr;
+    const uint64_t stamp = registry != nullptr ? registry->getRegistrationStamp() : 0;
+    if (registry != m_resolvedIn || stamp == 0 || stamp != m_resolvedStamp)
+    {
+        IOPI::IIOPoint* point = registry != nullptr ? registry->getIOPoint(m_pointId) : nullptr;
+        m_analog = dynamic_cast<IOPI::IAnalogInput*>(point);
+        m_digital = m_analog == nullptr ? dynamic_cast<IOPI::IDigitalInput*>(point) : nullptr;
+        m_resolvedIn = registry;
+        m_resolvedStamp = stamp;
+    }
     int value = 0;
-    if (auto* analog = dynamic_cast<IOPI::IAnalogInput*>(point))
-        return analog->read(value, 1) ? value : 0.0;
-    if (auto* digital = dynamic_cast<IOPI::IDigitalInput*>(point))
-        return digital->read(value) ? value : 0.0;
+    if (m_analog != nullptr)
+        return m_analog->read(value, 1) ? value : 0.0;
+    if (m_digital != nullptr)
+        return m_digital->read(value) ? value : 0.0;
     return 0.0;
 }
 

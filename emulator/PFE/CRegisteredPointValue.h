@@ -12,7 +12,15 @@
 #include "emulator/PFE/CExpression.h"
 #include "emulator/PFE/CMsgPFETick.h"
 
+#include <cstdint>
 #include <string>
+
+namespace IOPI
+{
+class IAnalogInput;
+class IDigitalInput;
+class IIOPointMGR;
+} // namespace IOPI
 
 namespace PFE
 {
@@ -34,6 +42,12 @@ public:
 private:
     std::string m_pointId;
     double m_value = 0.0;
+    // The point found last (or none) and the registry's stamp taken before the look-up: every
+    // tick reads the point, and the name is looked up again only when the registry changed.
+    mutable const IOPI::IIOPointMGR* m_resolvedIn = nullptr;
+    mutable uint64_t m_resolvedStamp = 0;
+    mutable IOPI::IAnalogInput* m_analog = nullptr;
+    mutable IOPI::IDigitalInput* m_digital = nullptr;
 };
 
 } // namespace PFE

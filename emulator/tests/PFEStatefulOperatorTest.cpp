@@ -307,4 +307,38 @@ TEST_F(PFEStatefulOperatorTest, ARegisteredPointValueFollowsAPointRegisteredAfte
     IOPI::IIOPointMGR::deleteInstance();
 }
 
+// The node keeps the point it found between ticks: it must still follow another point put under
+// the same name, and a registry made anew (at the same address, as the allocator may give it).
+TEST_F(PFEStatefulOperatorTest, ARegisteredPointValueFollowsWhateverTheNameNamesNow)
+{
+    IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
+    ASSERT_TRUE(load(file({node("Pedal", "RegisteredPointValue",
+                                {attribute("PointId", "String", "aiLatePedal")}, {})})))
+        << errorText();
+    CLatePedal first;
+    CLatePedal second;
+    CLatePedal third;
+    first.position = 130;
+    second.position = 60;
+    third.position = 45;
+    IOPI::IIOPointMGR::getInstance()->registerIOPoint("aiLatePedal", &first);
+    tick();
+    EXPECT_EQ(value("Pedal"), 130.0);
+    static_cast<void>(IOPI::IIOPointMGR::getInstance()->unregisterIOPoint("aiLatePedal"));
+    IOPI::IIOPointMGR::getInstance()->registerIOPoint("aiLatePedal", &second);
+    tick();
+    EXPECT_EQ(value("Pedal"), 60.0) << "the point now under the name";
+    IOPI::IIOPointMGR::deleteInstance();
+    IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
+    IOPI::IIOPointMGR::getInstance()->registerIOPoint("aiLatePedal", &third);
+    tick();
+    EXPECT_EQ(value("Pedal"), 45.0) << "the new registry's point";
+    IOPI::IIOPointMGR::deleteInstance();
+    IOPI::IIOPointMGR::setInstance(new IOP::CIOPointMGR());
+    tick();
+    EXPECT_EQ(value("Pedal"), 0.0) << "a new registry without the name";
+    m_thread->run([this] { m_namespace.reset(); });
+    IOPI::IIOPointMGR::deleteInstance();
+}
+
 } // namespace

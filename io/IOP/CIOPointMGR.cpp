@@ -86,7 +86,19 @@ static_assert(s_groups[CIOPointMGR::eUartDevices].first +
 
 std::string CIOPointMGR::s_iterationResult;
 
-CIOPointMGR::CIOPointMGR()
+namespace
+{
+
+std::atomic<uint64_t> s_lastRegistrationStamp{0};
+
+uint64_t nextRegistrationStamp()
+{
+    return s_lastRegistrationStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+} // namespace
+
+CIOPointMGR::CIOPointMGR() : m_stamp(nextRegistrationStamp())
 {
     m_cursor = m_points.end();
 }
@@ -215,6 +227,8 @@ void CIOPointMGR::registerIOPoint(const char* name, IOPI::IIOPoint* point, bool 
         CMutexGuard guard(m_mutex);
         inserted =
             m_points.try_emplace(key, std::make_unique<CIOPointEntry>(name, point, legacy)).second;
+        if (inserted)
+            m_stamp.store(nextRegistrationStamp(), std::memory_order_release);
     }
     if (!inserted)
     {
@@ -239,6 +253,7 @@ bool CIOPointMGR::unregisterIOPoint(const char* name)
     if (m_cursor == it)
         ++m_cursor;
     m_points.erase(it);
+    m_stamp.store(nextRegistrationStamp(), std::memory_order_release);
     return true;
 }
 

@@ -12,6 +12,8 @@
 #include "ExternalSource/PrecompiledHeader/CMutex.h"
 #include "io/IOPI/IIOPointMGR.h"
 
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -69,6 +71,10 @@ public:
     void registerIOPoint(const char* name, IOPI::IIOPoint* point, bool legacy) override;
     void registerIOPoint(const char* name, IOPI::IIOPoint* point) override;
     bool unregisterIOPoint(const char* name) override;
+    uint64_t getRegistrationStamp() const override
+    {
+        return m_stamp.load(std::memory_order_acquire);
+    }
     virtual IOPI::IGraphicScreen* getGraphicScreen();
 
     // The groups of the legacy name table, in table order.
@@ -98,6 +104,9 @@ private:
     CMap::iterator m_cursor;
     CMap m_points;
     CMutex m_mutex;
+    // Taken from one count of the process at construction and at every change of m_points (under
+    // m_mutex), so a registry made again at the same address never repeats an earlier stamp.
+    std::atomic<uint64_t> m_stamp;
     // The iteration's one result, shared by every caller.
     static std::string s_iterationResult;
 };

@@ -11,6 +11,7 @@
 
 #include "io/IOPI/IOPIPointEnums.h"
 
+#include <cstdint>
 #include <string>
 
 namespace IOPI
@@ -59,6 +60,10 @@ public:
     virtual IHardwareTimer* getHardwareTimer(EHardwareTimer e) = 0;
     // The point registered under exactly this name (case-sensitive), or null.
     virtual IIOPoint* getIOPoint(const std::string& name);
+    // A value that changes whenever a point is registered or unregistered, and that no other
+    // registry of the process ever had: a reader that looks the same name up again and again may
+    // keep what it found while this stays. 0 for a registry that does not say (look up each time).
+    virtual uint64_t getRegistrationStamp() const { return 0; }
     virtual IIicDevice* getIicDevice() = 0;
     virtual IMachinePosition* getMachinePosition() = 0;
     // The next non-legacy name, or "" at the end. One string shared by all callers and

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
+#include <typeinfo>
 
 namespace MSGI
 {
@@ -311,7 +312,13 @@ void CMsgTimer::CMsgTimerReceiver::receive(IMessage& message)
         {
             stopTimer();
         }
-        message.dispatchTo(*this);
+        // The expiry names its receiver's type already: the typed handler is called without the
+        // cross-cast of the generic dispatch, which costs more than the rest of the expiry's
+        // handling on a thread that has just woken for it.
+        if (typeid(message) == typeid(CMsgTimer))
+            receive(static_cast<const CMsgTimer&>(message));
+        else
+            message.dispatchTo(*this);
     }
     m_inReceive.store(false, std::memory_order_relaxed);
     m_pending.store(false, std::memory_order_release);
