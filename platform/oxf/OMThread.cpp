@@ -38,10 +38,6 @@ thread_local HeldWakes t_heldWakes;
 // a sleep costs the sender a system call and the sleeper a return from an idle processor, several
 // microseconds between them; the watch pays where the next event comes sooner than that.
 constexpr std::chrono::nanoseconds kWatchTime = std::chrono::microseconds(10);
-// A yield that comes back this late without a burst gave another program's thread its slice;
-// the thread then runs dry so many times without yielding.
-constexpr std::chrono::nanoseconds kLongYield = std::chrono::microseconds(200);
-constexpr uint32_t kYieldRest = 256;
 // How often, at most, a thread takes the last queued entry while later sends may still join it
 // (a batch of messages whose sender is in a burst). A receiver faster than its sender takes
 // each batch when it holds a message or two, and the two threads then meet on the queue's lock
@@ -370,7 +366,6 @@ void OMThread::pushRing(const Entry& entry)
 
 void OMThread::announceQueued(std::unique_lock<std::mutex>& lock, OMReactive* receiver)
 {
-    m_lastSendCpu = sched_getcpu();
     // The wake-up is seen first: a watching thread reaches for the lock while the counts below
     // are written (each a line the thread wrote last), and takes the event once the lock is let
     // go, never before.
@@ -690,8 +685,9 @@ bool OMThread::takeNext(Entry& out)
 void OMThread::loop(const std::function<bool()>* done)
 {
     ++m_depth;
-    // Whether an event was handled since the thread last ran dry.
-    bool worked = false;
+    // A thread that runs dry watches and sleeps; it does not yield first. Beside another
+    // program's busy thread on its processor a yield hands that thread its whole slice while this
+    // one stays runnable, so the next send finds it awake, wakes nothing and waits out the slice.
     for (;;)
     {
         if (done != nullptr && (*done)())
@@ -700,8 +696,6 @@ void OMThread::loop(const std::function<bool()>* done)
         bool got = false;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            bool yielded = false;
-            std::chrono::steady_clock::time_point yieldedAt;
             for (;;)
             {
                 if (m_stopping)
@@ -710,44 +704,13 @@ void OMThread::loop(const std::function<bool()>* done)
                     continue;
                 if (takeNext(entry))
                 {
-                    if (yielded)
-                        noteYield(true, dispatchableCount() > 0, yieldedAt);
                     got = true;
-                    worked = true;
                     break;
                 }
                 if (m_wakeRequested)
                 {
                     m_wakeRequested = false;
                     break;
-                }
-                if (worked)
-                {
-                    // Run dry after work: a sender on the same processor may be in the middle
-                    // of a burst for this thread. Giving it the rest of the time slice first
-                    // lets the burst queue up, to be taken without a wake-up per part. Where
-                    // that rarely brings an event, the switches to others and back are waste.
-                    // Only when the last send came from this processor: a sender elsewhere
-                    // gains nothing, and the yield would hand the processor to whatever else
-                    // runs here for its whole slice, with this thread still runnable, so the
-                    // next send finds it awake, wakes nothing, and waits out that slice.
-                    worked = false;
-                    if (m_yieldRest > 0)
-                        --m_yieldRest;
-                    else if (m_lastSendCpu == sched_getcpu() && m_yieldOdds.shouldTry())
-                    {
-                        yielded = true;
-                        yieldedAt = std::chrono::steady_clock::now();
-                        lock.unlock();
-                        sched_yield();
-                        lock.lock();
-                        continue;
-                    }
-                }
-                if (yielded)
-                {
-                    noteYield(false, false, yieldedAt);
-                    yielded = false;
                 }
                 sleepLocked(lock, true);
             }
@@ -758,18 +721,6 @@ void OMThread::loop(const std::function<bool()>* done)
             entry.receiver->dispatch(entry.event, this);
     }
     --m_depth;
-}
-
-void OMThread::noteYield(bool found, bool burst, std::chrono::steady_clock::time_point since)
-{
-    // Back late without a burst: the processor went to another program's thread for its slice
-    // while the sender's event waited here, so the yield did not pay even when an event came;
-    // and as even the odds' probes would hand such a thread a slice now and then, the yields
-    // rest a while.
-    const bool late = !burst && std::chrono::steady_clock::now() - since > kLongYield;
-    m_yieldOdds.note(found && !late);
-    if (late)
-        m_yieldRest = kYieldRest;
 }
 
 OMThread::Step OMThread::dispatchNext()

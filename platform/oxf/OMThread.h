@@ -185,9 +185,9 @@ private:
     };
     static Entry makeEntry(OMEvent* event, OMReactive* receiver, bool open);
 
-    // A move that pays only sometimes (a yield, a watch before sleeping): made while it paid in
-    // about two of three recent tries, else once in so many chances, to notice when it pays
-    // again. Only the thread's own loop uses it.
+    // A move that pays only sometimes (a watch before sleeping, a batch left to gather): made while
+    // it paid in about two of three recent tries, else once in so many chances, to notice when it
+    // pays again. Only the thread's own loop uses it.
     class Odds
     {
     public:
@@ -202,9 +202,6 @@ private:
     static void* threadMain(void* self);
     void loop(const std::function<bool()>* done);
     bool takeNext(Entry& out);
-    // After a yield on running dry: whether an event came meanwhile, and more than one, for
-    // the odds; a long yield without a burst rests the yields a while.
-    void noteYield(bool found, bool burst, std::chrono::steady_clock::time_point since);
     // Queues a framework event even when the queue is full (a behaviour's end must not be lost).
     void queueUrgent(OMEvent* event, OMReactive* receiver);
     void dropAll();
@@ -272,7 +269,6 @@ private:
     bool m_wakeRequested = false;
     bool m_counting = false;     // queued events and the thread count as work (see Activity.h)
     bool m_virtualSleep = false; // in a timed wait on the virtual clock, queued events not counted
-    int m_lastSendCpu = -1;      // the processor the last send ran on
     // Sends that joined a queued entry instead of queuing one: written under the lock, read
     // without it by a thread that leaves its batch to gather.
     std::atomic<uint32_t> m_joins{0};
@@ -303,8 +299,6 @@ private:
 
     // The loop's own.
     alignas(64) std::vector<Entry> m_heldBack; // events of a reactive busy in an outer step
-    Odds m_yieldOdds;                          // a yield on running dry finds an event soon
-    uint32_t m_yieldRest = 0;                  // times to run dry without a yield (noteYield)
     Odds m_watchOdds;                          // a wait ends within the watch's time
     Odds m_gatherOdds;                         // sends join the batch left to gather
     std::chrono::steady_clock::time_point m_lastOpenTake{}; // the last take of a lone open entry
