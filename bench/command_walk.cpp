@@ -4,8 +4,11 @@
 // the processor's own, bound to it and not silent, as the sewing controller takes it. Prints
 // each per command (per action for the snapshot; medians of several rounds after a warm-up round,
 // the sizes and the three measures taking turns in each) and the ratios, each with its goal and
-// whether it is met. Goals, for both: within 100 times the copy loop per command; per command at
-// 100,000 actions within 1.5 times the cost at 1,000 for the walk, 1.3 times for the snapshot.
+// whether it is met. Each measure is timed by the thread's processor time: beside another
+// program on the same processor a wall clock counts the other's slices of a few milliseconds,
+// which land in a walk of 100,000 actions (about 15 ms) and hardly ever in one of 1,000. Goals, for
+// both: within 100 times the copy loop per command; per command at 100,000 actions within 1.5 times
+// the cost at 1,000 for the walk, 1.3 times for the snapshot.
 #include "bench/BenchMode.h"
 #include "pattern_model/USP/CAction.h"
 #include "pattern_model/USP/CCombination.h"
@@ -17,7 +20,6 @@
 #include "runtime/OSSWin32/COSServiceMGR.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <malloc.h>
@@ -25,8 +27,6 @@
 
 namespace
 {
-
-using Clock = std::chrono::steady_clock;
 
 USP::AElementPtr makeTree(int actions)
 {
@@ -101,7 +101,7 @@ public:
         if (!m_processor.rewind(-1, -1, -1))
             std::printf("the processor of %d actions cannot rewind\n", m_actions);
         USP::CProcessor::CCommandIterator& iterator = *m_processor.getIterator();
-        const auto begin = Clock::now();
+        const double begin = benchmode::threadCpuSeconds();
         for (int i = 0; i < m_actions; ++i)
         {
             bool a = false;
@@ -120,7 +120,7 @@ public:
     }
     double copy()
     {
-        const auto begin = Clock::now();
+        const double begin = benchmode::threadCpuSeconds();
         for (int i = 0; i < m_actions; ++i)
             m_copies[i] = m_source[i];
         const double ns = perItem(begin);
@@ -132,7 +132,7 @@ public:
     {
         MSBI::CSewCombinationStitchesPtr records(new MSBI::CSewCombinationStitches);
         bool inRange = true;
-        const auto begin = Clock::now();
+        const double begin = benchmode::threadCpuSeconds();
         const bool made = m_processor.getVisualStitchSnapshot(
             0, -1, records.get(), PARI::CParameterPtr(), &inRange, nullptr, nullptr);
         const double ns = perItem(begin);
@@ -142,9 +142,9 @@ public:
     }
 
 private:
-    double perItem(Clock::time_point begin) const
+    double perItem(double begin) const
     {
-        return std::chrono::duration<double, std::nano>(Clock::now() - begin).count() / m_actions;
+        return (benchmode::threadCpuSeconds() - begin) * 1e9 / m_actions;
     }
 
     int m_actions;
