@@ -61,8 +61,9 @@ inline bool isStarted()
     return SYM::CSystemMGR::hasInstance() && SYM::CSystemMGR::getInstance()->isIn("Started");
 }
 
-// Boots the machine in this process on the virtual clock, in the data folder of the copy.
-inline bool boot(const CDataCopy& copy)
+// Starts the machine in this process, on the given clock, in the data folder of the copy (its
+// host channel on a port the system picks); false when the start-up routine failed.
+inline bool start(const CDataCopy& copy, OXF::Clock clock)
 {
     WinFolders::setModulePath((copy.dir() / "t52sim").string());
     if (!WinFolders::setCurrentFolder(WinFolders::getDataFolder()))
@@ -72,7 +73,13 @@ inline bool boot(const CDataCopy& copy)
     if (OSSI::IOSServiceMGR::hasInstance())
         OSSI::IOSServiceMGR::deleteInstance();
     MSGI::CPendingMessages::getInstance().resetForTest();
-    if (!startApplication(0, nullptr, OXF::Clock::Virtual))
+    return startApplication(0, nullptr, clock);
+}
+
+// Boots the machine in this process on the virtual clock, in the data folder of the copy.
+inline bool boot(const CDataCopy& copy)
+{
+    if (!start(copy, OXF::Clock::Virtual))
         return false;
     for (int tick = 0; tick < 1000 && !isStarted(); ++tick)
         OXF::stepTicks(1);

@@ -45,6 +45,16 @@ constexpr double kGoalSeconds = 1.0;
 constexpr double kUpdateGoalSeconds = 100e-6;
 constexpr int kUpdates = 100000;
 
+// Hangs the block at the end of the chain from first to last.
+void append(UEPExp::CStopLayer*& first, UEPExp::CStopLayer*& last, UEPExp::CStopLayer* layer)
+{
+    if (last == nullptr)
+        first = layer;
+    else
+        last->setNext(layer);
+    last = layer;
+}
+
 // A chain of blocks side by side in rows, each a short stitch path, named by nameOf.
 template <class F> UEPExp::CStopLayer* makeBlocks(F&& nameOf, std::vector<std::string>& names)
 {
@@ -60,11 +70,7 @@ template <class F> UEPExp::CStopLayer* makeBlocks(F&& nameOf, std::vector<std::s
         layer->setFirstNode(a);
         names.push_back(nameOf(i));
         layer->setName(names.back().c_str());
-        if (last == nullptr)
-            first = layer;
-        else
-            last->setNext(layer);
-        last = layer;
+        append(first, last, layer);
     }
     return first;
 }
@@ -91,11 +97,7 @@ UEPExp::CStopLayer* makeMeetingBlocks(int count)
         a->next->next->next->next = new UEPExp::CStitchCoord(farX + 1, farY + 1, 0);
         layer->setFirstNode(a);
         layer->setName(names[i % 4]);
-        if (last == nullptr)
-            first = layer;
-        else
-            last->setNext(layer);
-        last = layer;
+        append(first, last, layer);
     }
     return first;
 }

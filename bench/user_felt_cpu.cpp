@@ -16,9 +16,6 @@
 #include "platform/oxf/OXF.h"
 #include "platform/peg/PegMessage.h"
 #include "platform/peg/PegMessageQueue.h"
-#include "platform/win/WinFolders.h"
-#include "runtime/MSGI/CPendingMessages.h"
-#include "runtime/OSSI/IOSServiceMGR.h"
 #include "runtime/SYM/CSystemMGR.h"
 #include "runtime/SYM/runApplication.h"
 #include "runtime/THM/CThreadMGR.h"
@@ -113,15 +110,8 @@ bool waitFor(const std::function<bool()>& done, double limit)
 // Boots the machine of the copy in real time; false when it did not start.
 bool bootInRealTime(const bootedmachine::CDataCopy& copy)
 {
-    WinFolders::setModulePath((copy.dir() / "t52sim").string());
-    if (!WinFolders::setCurrentFolder(WinFolders::getDataFolder()))
-        return false;
-    ::setenv("T52_HOST_PORT", "0", 1);
     ::setenv("T52_HEADLESS", "1", 1);
-    if (OSSI::IOSServiceMGR::hasInstance())
-        OSSI::IOSServiceMGR::deleteInstance();
-    MSGI::CPendingMessages::getInstance().resetForTest();
-    if (!startApplication(0, nullptr, OXF::Clock::Real))
+    if (!bootedmachine::start(copy, OXF::Clock::Real))
         return false;
     return waitFor(
         [] {
