@@ -8,6 +8,10 @@
 // The stitches sewn are counted by the work feeds (one a stitch), so a run that sewed nothing
 // fails. This program's main thread only sleeps meanwhile. Runs unbound, as a user starts the
 // program (its threads spread over the machine's processors as the system places them).
+// Beside each share stands its floor, measured after the machine has ended: plain threads that
+// do nothing but sleep and wake as often a second as the machine's threads did in that stretch
+// (a 10 ms ticker waking them in turn), so a share is read against what its wake-ups alone cost
+// on this machine.
 #include "actuators/FFYI/CMsgFFYSetWorkFeedMm.h"
 #include "bench/BenchMode.h"
 #include "bench/BootedMachine.h"
@@ -27,15 +31,20 @@
 #include "ui_framework/UIF/UIFKit.h"
 #include "ui_utilities/UICI/IUICMGR.h"
 
+#include <sys/resource.h>
+
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -140,14 +149,97 @@ void click(CRunnerThread& win, int16_t x, int16_t y)
     });
 }
 
-// The process's processor time over seconds of wall time, as a share of one processor.
-double shareOver(double seconds)
+// Times every thread of the process went to sleep so far (the threads that ended included).
+long voluntarySwitches()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_nvcsw;
+}
+
+// What a stretch of wall time cost: the process's processor time as a share of one processor,
+// and its threads' sleeps (each the end of a wake-up) a second.
+struct CStretch
+{
+    double share = 0;
+    double wakesPerSecond = 0;
+};
+
+CStretch stretchOver(double seconds)
 {
     const double cpuBefore = benchmode::processCpuSeconds();
+    const long switchesBefore = voluntarySwitches();
     const auto start = Clock::now();
     sleepSeconds(seconds);
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    return (benchmode::processCpuSeconds() - cpuBefore) / wall;
+    return {(benchmode::processCpuSeconds() - cpuBefore) / wall,
+            static_cast<double>(voluntarySwitches() - switchesBefore) / wall};
+}
+
+// The floor of a stretch: a ticker sleeping to each 10 ms and waking, in turn, sleepers that do
+// nothing, as many a tick as make wakesPerSecond with the ticker's own.
+CStretch bareWakesOver(double wakesPerSecond, double seconds)
+{
+    constexpr int kSleepers = 24; // more than a tick wakes, so none is woken twice in one
+    struct CSleeper
+    {
+        std::mutex mutex;
+        std::condition_variable woken;
+        bool due = false;
+        bool stop = false;
+        std::thread thread;
+    };
+    std::vector<std::unique_ptr<CSleeper>> sleepers;
+    for (int i = 0; i < kSleepers; ++i)
+    {
+        auto sleeper = std::make_unique<CSleeper>();
+        CSleeper* self = sleeper.get();
+        sleeper->thread = std::thread([self] {
+            std::unique_lock<std::mutex> lock(self->mutex);
+            while (!self->stop)
+            {
+                self->woken.wait(lock, [self] { return self->due || self->stop; });
+                self->due = false;
+            }
+        });
+        sleepers.push_back(std::move(sleeper));
+    }
+    std::atomic<bool> ending{false};
+    std::thread ticker([&] {
+        const double perTick = wakesPerSecond / 100.0 - 1.0;
+        double owed = 0;
+        int next = 0;
+        auto due = Clock::now();
+        while (!ending.load(std::memory_order_relaxed))
+        {
+            due += std::chrono::milliseconds(10);
+            std::this_thread::sleep_until(due);
+            for (owed += perTick; owed >= 1.0; owed -= 1.0)
+            {
+                CSleeper& sleeper = *sleepers[next];
+                next = (next + 1) % kSleepers;
+                {
+                    std::lock_guard<std::mutex> lock(sleeper.mutex);
+                    sleeper.due = true;
+                }
+                sleeper.woken.notify_one();
+            }
+        }
+    });
+    sleepSeconds(0.5);
+    const CStretch stretch = stretchOver(seconds);
+    ending = true;
+    ticker.join();
+    for (auto& sleeper : sleepers)
+    {
+        {
+            std::lock_guard<std::mutex> lock(sleeper->mutex);
+            sleeper->stop = true;
+        }
+        sleeper->woken.notify_one();
+        sleeper->thread.join();
+    }
+    return stretch;
 }
 
 } // namespace
@@ -188,13 +280,13 @@ int main()
     probe->run([&] { feeds = std::make_unique<CFeedCount>(); });
 
     sleepSeconds(kWelcomeSeconds);
-    const double standing = shareOver(kStretchSeconds);
+    const CStretch standing = stretchOver(kStretchSeconds);
     click(*win, kPedalX, kPedalY);
     sleepSeconds(kStartSeconds);
     const bool running = UMSI::CMsgUMSDriveState::getLastState() == 1;
     const long feedsBefore = feeds->feeds.load();
     const auto sewStart = Clock::now();
-    const double sewing = shareOver(kStretchSeconds);
+    const CStretch sewing = stretchOver(kStretchSeconds);
     const long stitches = feeds->feeds.load() - feedsBefore;
     const double sewSeconds = std::chrono::duration<double>(Clock::now() - sewStart).count();
     click(*win, kPedalX, kPedalY);
@@ -209,15 +301,24 @@ int main()
     terminateInRealTime();
     std::error_code ignored;
     fs::current_path(ownFolder, ignored);
+    const CStretch standingFloor = bareWakesOver(standing.wakesPerSecond, kStretchSeconds);
+    const CStretch sewingFloor = bareWakesOver(sewing.wakesPerSecond, kStretchSeconds);
 
     std::printf("the booted machine in real time, headless (boot to Sewing %.1f s), %.0f s each:\n",
                 bootSeconds, kStretchSeconds);
     std::printf("  standing in Sewing: %.2f %% of one processor (goal: at most %.0f %%) %s\n",
-                standing * 100, kStandingGoal * 100, benchmode::verdict(standing <= kStandingGoal));
+                standing.share * 100, kStandingGoal * 100,
+                benchmode::verdict(standing.share <= kStandingGoal));
+    std::printf("    its %.0f wake-ups a second bare (plain threads doing nothing; %.0f a second): "
+                "%.2f %% of one processor\n",
+                standing.wakesPerSecond, standingFloor.wakesPerSecond, standingFloor.share * 100);
     std::printf("  sewing, the pedal pressed from the panel (%ld stitches, %.0f a minute): %.2f %% "
                 "of one processor (goal: at most %.0f %%) %s\n",
-                stitches, static_cast<double>(stitches) * 60.0 / sewSeconds, sewing * 100,
-                kSewingGoal * 100, benchmode::verdict(sewing <= kSewingGoal));
+                stitches, static_cast<double>(stitches) * 60.0 / sewSeconds, sewing.share * 100,
+                kSewingGoal * 100, benchmode::verdict(sewing.share <= kSewingGoal));
+    std::printf("    its %.0f wake-ups a second bare (plain threads doing nothing; %.0f a second): "
+                "%.2f %% of one processor\n",
+                sewing.wakesPerSecond, sewingFloor.wakesPerSecond, sewingFloor.share * 100);
     if (!running || stitches == 0)
     {
         std::fprintf(stderr, "the pedal did not start the machine sewing\n");
