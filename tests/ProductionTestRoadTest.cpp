@@ -7,6 +7,7 @@
 // over the bus, and its OK asks for the next offered one. Without the file the machine starts in
 // Sewing. A handler on the bus records what the service subsystem sends: "status <test>
 // <enabled> <result>" (MsgPTStatus) and "request <sub-mode>" (MsgEnterProductionTestMode).
+#include "cmake/TestSourceRoot.h"
 #include "machine_control/MACI/CMsgMACSystemModeChanged.h"
 #include "platform/oxf/OXF.h"
 #include "runtime/MSBI/CMsgEnterProductionTestMode.h"
@@ -91,9 +92,7 @@ protected:
     // in place of the build's: the one line that copies the sample into drive V:'s PC_CARD.
     void putSampleConfiguration()
     {
-        const char* source = std::getenv("T52_SOURCE_DIR");
-        ASSERT_NE(source, nullptr) << "T52_SOURCE_DIR unset";
-        std::ifstream readme(fs::path(source) / "data" / "README.md");
+        std::ifstream readme(fs::path(t52test::sourceRoot()) / "data" / "README.md");
         const std::string builtFolder = "build/AppData";
         std::string recipe;
         for (std::string line; std::getline(readme, line);)
