@@ -3,7 +3,10 @@
 // 320 x 200 hoop view for the first time (an off-screen drawing made, nothing kept before), and
 // the same view drawn again from the kept drawing, beside a full repaint of the machine's screen
 // (bench/screen_repaint.cpp) in one run. Rounds alternate between the three and each reports its
-// median. Goal: the kept redraw within 2 repaints, the first draw within 60.
+// median. Each is timed by this thread's processor time: beside a process spinning on the same
+// processor, a wall clock counts that process's slices as they land in a draw of about a
+// millisecond or in the short repaints. Goal: the kept redraw within 2 repaints, the first draw
+// within 60.
 #include "bench/BenchMode.h"
 #include "embroidery/UEPExp/CCombinedDesign.h"
 #include "embroidery/UEPI/CSimpleStitchIterator.h"
@@ -17,14 +20,17 @@
 #include "ui_framework/UUIWin32/CPegWinScreen16Bit.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
 namespace
 {
 
-using Clock = std::chrono::steady_clock;
+// This thread's processor time so far, in microseconds.
+double nowUs()
+{
+    return benchmode::threadCpuSeconds() * 1e6;
+}
 const int Repaints = benchmode::count(500, 5);
 constexpr int FirstDraws = 5;
 const int KeptDraws = benchmode::count(500, 5);
@@ -100,7 +106,7 @@ int main()
     };
     for (int round = 0; round < Rounds; ++round)
     {
-        auto start = Clock::now();
+        double start = nowUs();
         for (int i = 0; i < Repaints; ++i)
         {
             thing.beginDraw();
@@ -109,22 +115,21 @@ int main()
             thing.endDraw();
             sink += window->shown()[static_cast<size_t>(i * 7) % window->shown().size()];
         }
-        repaint.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count() /
-                          Repaints);
+        repaint.push_back((nowUs() - start) / Repaints);
 
         double firstUs = 0;
         for (int i = 0; i < FirstDraws; ++i)
         {
             model->dropCachedDrawings();
-            start = Clock::now();
+            start = nowUs();
             draw();
-            firstUs += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+            firstUs += nowUs() - start;
         }
         first.push_back(firstUs / FirstDraws);
 
         // The part of a first draw no drawing can save: every node fetched through the design
         // interface.
-        start = Clock::now();
+        start = nowUs();
         for (int i = 0; i < FirstDraws; ++i)
         {
             UEPI::CIteratorAccess<UEPI::IStitchIterator> nodes =
@@ -136,14 +141,12 @@ int main()
                 sink += static_cast<uint32_t>(x) + node->isStitch();
             }
         }
-        walk.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count() /
-                       FirstDraws);
+        walk.push_back((nowUs() - start) / FirstDraws);
 
-        start = Clock::now();
+        start = nowUs();
         for (int i = 0; i < KeptDraws; ++i)
             draw();
-        kept.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count() /
-                       KeptDraws);
+        kept.push_back((nowUs() - start) / KeptDraws);
     }
     model->dropCachedDrawings();
     model = nullptr;
