@@ -200,16 +200,19 @@ TEST(CardSettingsKill, AKillWhileCardSettingsLoadLeavesTheStoredSetsWhole)
 
     // Kill points spread from the start to half again the time the boot and the load took, and,
     // every other kill, within the first half of the time the journal lay on disk once it is
-    // there; the seed is said.
+    // there; the seed is said. An aimed kill that came after the store (the new settings stored,
+    // no journal left) halves the window of the next: a loaded machine's stores vary, and one that
+    // ran faster than the measured one is still met.
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
     std::uniform_int_distribution<long> delay(0, loadTime.count() * 3 / 2);
-    std::uniform_int_distribution<long> inStore(0, storeTime.count() / 2);
+    long aimWindow = storeTime.count() / 2;
     int sawOld = 0, sawNew = 0, insideStore = 0;
     for (int kill = 0; kill < 12; ++kill)
     {
         const bool aimed = kill % 2 == 1;
-        const long at = aimed ? inStore(random) : delay(random);
+        const long at =
+            aimed ? std::uniform_int_distribution<long>(0, aimWindow)(random) : delay(random);
         SCOPED_TRACE("seed " + std::to_string(seed) + ", kill " + std::to_string(kill) + " at " +
                      std::to_string(at) + (aimed ? " us after the journal came" : " ms"));
         const fs::path dir = machine.dir / ("kill" + std::to_string(kill));
@@ -251,6 +254,8 @@ TEST(CardSettingsKill, AKillWhileCardSettingsLoadLeavesTheStoredSetsWhole)
             << "the next boot left the journal of the cut store";
         sawOld += values == before;
         sawNew += values == loaded;
+        if (aimed && !cut && values == loaded)
+            aimWindow /= 2;
         fs::remove_all(dir, ignored);
     }
     // The undo was exercised.
