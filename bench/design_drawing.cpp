@@ -26,10 +26,11 @@
 namespace
 {
 
-// This thread's processor time so far, in microseconds.
-double nowUs()
+// The thread's processor time one run of `run` takes, in microseconds, over `count` (what the
+// run did that many times).
+template <class F> double usEach(int count, F&& run)
 {
-    return benchmode::threadCpuSeconds() * 1e6;
+    return benchmode::threadSecondsOf(run) * 1e6 / count;
 }
 const int Repaints = benchmode::count(500, 5);
 constexpr int FirstDraws = 5;
@@ -106,47 +107,45 @@ int main()
     };
     for (int round = 0; round < Rounds; ++round)
     {
-        double start = nowUs();
-        for (int i = 0; i < Repaints; ++i)
-        {
-            thing.beginDraw();
-            thing.drawRectangle(thing.mReal, PegColor(0, static_cast<uint16_t>(i), PegColor::Fill),
-                                0);
-            thing.endDraw();
-            sink += window->shown()[static_cast<size_t>(i * 7) % window->shown().size()];
-        }
-        repaint.push_back((nowUs() - start) / Repaints);
+        repaint.push_back(usEach(Repaints, [&] {
+            for (int i = 0; i < Repaints; ++i)
+            {
+                thing.beginDraw();
+                thing.drawRectangle(thing.mReal,
+                                    PegColor(0, static_cast<uint16_t>(i), PegColor::Fill), 0);
+                thing.endDraw();
+                sink += window->shown()[static_cast<size_t>(i * 7) % window->shown().size()];
+            }
+        }));
 
         double firstUs = 0;
         for (int i = 0; i < FirstDraws; ++i)
         {
             model->dropCachedDrawings();
-            start = nowUs();
-            draw();
-            firstUs += nowUs() - start;
+            firstUs += usEach(FirstDraws, draw);
         }
-        first.push_back(firstUs / FirstDraws);
+        first.push_back(firstUs);
 
         // The part of a first draw no drawing can save: every node fetched through the design
         // interface.
-        start = nowUs();
-        for (int i = 0; i < FirstDraws; ++i)
-        {
-            UEPI::CIteratorAccess<UEPI::IStitchIterator> nodes =
-                designs->combined.createStitchIterator();
-            while (UEPI::IStitchCoord* node = nodes->next())
+        walk.push_back(usEach(FirstDraws, [&] {
+            for (int i = 0; i < FirstDraws; ++i)
             {
-                float x = 0.0f, y = 0.0f;
-                node->getPosition(x, y);
-                sink += static_cast<uint32_t>(x) + node->isStitch();
+                UEPI::CIteratorAccess<UEPI::IStitchIterator> nodes =
+                    designs->combined.createStitchIterator();
+                while (UEPI::IStitchCoord* node = nodes->next())
+                {
+                    float x = 0.0f, y = 0.0f;
+                    node->getPosition(x, y);
+                    sink += static_cast<uint32_t>(x) + node->isStitch();
+                }
             }
-        }
-        walk.push_back((nowUs() - start) / FirstDraws);
+        }));
 
-        start = nowUs();
-        for (int i = 0; i < KeptDraws; ++i)
-            draw();
-        kept.push_back((nowUs() - start) / KeptDraws);
+        kept.push_back(usEach(KeptDraws, [&] {
+            for (int i = 0; i < KeptDraws; ++i)
+                draw();
+        }));
     }
     model->dropCachedDrawings();
     model = nullptr;
